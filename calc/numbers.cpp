@@ -1,0 +1,394 @@
+#include "calc/numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "calc/big_uint.h"
+#include "calc/errors.h"
+#include "calc/extended.h"
+
+namespace sveltara {
+
+namespace {
+
+using detail::BigUint;
+using detail::Quotient64;
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+void AppendUnsigned(std::string& out, std::uint64_t value) {
+  std::array<char, 20> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  out.append(buffer.data(), result.ptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+// Exact powers of ten: 10^27 = 2^27 * 5^27 and 5^27 < 2^64, so each is exact in extended.
+constexpr std::array<long double, 28> kExactPow10 = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// Extended range, in decimal and binary exponents.
+constexpr int kMaxDecimalLead = 4932;         // below 10^4933 > the largest extended value
+constexpr int kMinDecimalEnd = -4951;         // 10^-4952 lies below half the smallest denormal
+constexpr int kMaxBinaryExponent = 16383;     // the largest extended value is below 2^16384
+constexpr int kDenormalUlpExponent = -16445;  // the smallest denormal is 2^-16445
+
+// Digits beyond this many significant digits cannot change the rounding: every value
+// halfway between two extended numbers has fewer significant digits (about 11,500 at the
+// bottom of the denormal range). The rest is kept as one sticky non-zero digit.
+constexpr int kMaxSignificantDigits = 12000;
+
+// The exponent as written is clamped: anything beyond this is far outside the range.
+constexpr std::int64_t kExponentClamp = 1000000000;
+
+// The significant digits of a written number: value = digits * 10^exponent, with no
+// leading or trailing zeros in digits. `digits` walks two spans (before and after the
+// separator) as one sequence.
+class DecimalDigits {
+ public:
+  DecimalDigits(std::string_view whole, std::string_view fraction, std::int64_t writtenExponent)
+      : whole_(whole), fraction_(fraction) {
+    const int total = Total();
+    while (first_ < total && At(first_) == 0)
+      ++first_;
+    last_ = total - 1;
+    while (last_ >= first_ && At(last_) == 0)
+      --last_;
+    exponent_ = writtenExponent - static_cast<std::int64_t>(fraction_.size()) + (total - 1 - last_);
+  }
+
+  bool IsZero() const { return last_ < first_; }
+  int Count() const { return last_ - first_ + 1; }
+  std::int64_t Exponent() const { return exponent_; }
+  int Digit(int i) const { return At(first_ + i); }
+
+ private:
+  int Total() const { return static_cast<int>(whole_.size() + fraction_.size()); }
+  int At(int i) const {
+    const auto index = static_cast<std::size_t>(i);
+    const char c = index < whole_.size() ? whole_[index] : fraction_[index - whole_.size()];
+    return c - '0';
+  }
+
+  std::string_view whole_;
+  std::string_view fraction_;
+  int first_ = 0;
+  int last_ = -1;
+  std::int64_t exponent_ = 0;
+};
+
+// The extended value nearest to digits * 10^exponent, for the digits of up to 19 and a
+// power of ten that extended holds exactly: one correctly rounded operation.
+bool TryFastPath(const DecimalDigits& d, long double& result) {
+  if (d.Count() > 19 || d.Exponent() < -27 || d.Exponent() > 27) return false;
+  std::uint64_t mantissa = 0;
+  for (int i = 0; i < d.Count(); ++i)
+    mantissa = mantissa * 10 + static_cast<unsigned>(d.Digit(i));
+  const long double m = static_cast<long double>(mantissa);
+  const auto power = static_cast<std::size_t>(d.Exponent() < 0 ? -d.Exponent() : d.Exponent());
+  result = d.Exponent() < 0 ? m / kExactPow10[power] : m * kExactPow10[power];
+  return true;
+}
+
+enum class ReadStatus { kOk, kOverflow };
+
+// Exact rounding with big integers, for everything the fast path does not cover.
+ReadStatus SlowPath(const DecimalDigits& d, long double& result) {
+  // With more digits than can matter, keep the first ones and one sticky digit 1 for the
+  // rest: the value stays strictly between the same two neighbours.
+  const bool sticky = d.Count() > kMaxSignificantDigits;
+  const int count = sticky ? kMaxSignificantDigits : d.Count();
+  const int significant = sticky ? kMaxSignificantDigits + 1 : count;
+  const std::int64_t exponent = d.Exponent() + (d.Count() - significant);
+  if (significant - 1 + exponent > kMaxDecimalLead) return ReadStatus::kOverflow;
+  if (significant + exponent < kMinDecimalEnd) {
+    result = 0.0L;
+    return ReadStatus::kOk;
+  }
+
+  BigUint num(0);
+  int i = 0;
+  while (i < count) {
+    int chunk = 0;
+    std::uint32_t factor = 1;
+    std::uint32_t value = 0;
+    for (; chunk < 9 && i < count; ++chunk, ++i) {
+      factor *= 10;
+      value = value * 10 + static_cast<std::uint32_t>(d.Digit(i));
+    }
+    num.MulAddSmall(factor, value);
+  }
+  if (sticky) num.MulAddSmall(10, 1);
+
+  BigUint den(1);
+  const int e10 = static_cast<int>(exponent);
+  if (e10 >= 0) {
+    num.MulPow10(e10);
+  } else {
+    den.MulPow10(-e10);
+  }
+
+  // The binary exponent e of the value: 2^e <= value < 2^(e+1).
+  int e = num.BitLength() - den.BitLength();
+  {
+    BigUint a = num;
+    BigUint b = den;
+    if (e >= 0) {
+      b.ShiftLeft(e);
+    } else {
+      a.ShiftLeft(-e);
+    }
+    if (Compare(a, b) < 0) --e;
+  }
+  if (e > kMaxBinaryExponent) return ReadStatus::kOverflow;
+
+  // Scale so that the quotient holds the 64 mantissa bits (fewer among the denormals).
+  int k = std::max(e - 63, kDenormalUlpExponent);
+  Quotient64 q{};
+  if (k >= 0 && e10 >= 0) {
+    q = detail::DivideByPow2(num, k);
+  } else {
+    if (k >= 0) {
+      den.ShiftLeft(k);
+    } else {
+      num.ShiftLeft(-k);
+    }
+    q = detail::Divide(num, den);
+  }
+
+  std::uint64_t mantissa = q.quotient;
+  if (q.remainderVsHalf > 0 || (q.remainderVsHalf == 0 && (mantissa & 1U) != 0)) {
+    ++mantissa;
+    if (mantissa == 0) {  // carried out of 64 bits
+      mantissa = std::uint64_t{1} << 63;
+      ++k;
+    }
+  }
+  if (k + 63 > kMaxBinaryExponent) return ReadStatus::kOverflow;
+  result = std::ldexp(static_cast<long double>(mantissa), k);
+  return ReadStatus::kOk;
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+constexpr std::uint64_t kPow10_17 = 100000000000000000ULL;
+constexpr std::uint64_t kPow10_18 = 1000000000000000000ULL;
+constexpr std::uint64_t kPow10_14 = 100000000000000ULL;
+constexpr std::uint64_t kPow10_15 = 1000000000000000ULL;
+
+struct DecimalForm {
+  std::uint64_t digits;  // a fixed number of significant digits
+  int exponent;          // decimal exponent of the first digit
+};
+
+// mantissa * 2^k rounded to 18 significant digits, to nearest, ties to even. `estimate` is
+// the decimal exponent of the value or one below it.
+DecimalForm EighteenDigits(std::uint64_t mantissa, int k, int estimate) {
+  int d = estimate;
+  for (;;) {
+    const int s = 17 - d;
+    BigUint num(mantissa);
+    BigUint den(1);
+    if (k >= 0) num.ShiftLeft(k);
+    if (s >= 0) {
+      num.MulPow10(s);
+    } else {
+      den.MulPow10(-s);
+    }
+    Quotient64 q{};
+    if (k < 0 && s >= 0) {
+      q = detail::DivideByPow2(num, -k);
+    } else {
+      if (k < 0) den.ShiftLeft(-k);
+      q = detail::Divide(num, den);
+    }
+    if (q.quotient >= kPow10_18) {
+      ++d;
+      continue;
+    }
+    if (q.quotient < kPow10_17) {
+      --d;
+      continue;
+    }
+    std::uint64_t digits = q.quotient;
+    if (q.remainderVsHalf > 0 || (q.remainderVsHalf == 0 && (digits & 1U) != 0)) ++digits;
+    if (digits == kPow10_18) {
+      digits = kPow10_17;
+      ++d;
+    }
+    return {digits, d};
+  }
+}
+
+DecimalForm FifteenDigits(long double magnitude) {
+  int exp2 = 0;
+  const long double fraction = std::frexp(magnitude, &exp2);  // in [0.5, 1)
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  const int k = exp2 - 64;
+  // floor(log10(2^(exp2-1))): the value's decimal exponent or one below it.
+  const int estimate = static_cast<int>(std::floor((exp2 - 1) * 0.30102999566398119521));
+  const DecimalForm eighteen = EighteenDigits(mantissa, k, estimate);
+
+  std::uint64_t digits = eighteen.digits / 1000;
+  int exponent = eighteen.exponent;
+  if ((eighteen.digits / 100) % 10 >= 5) ++digits;
+  if (digits == kPow10_15) {
+    digits = kPow10_14;
+    ++exponent;
+  }
+  return {digits, exponent};
+}
+
+}  // namespace
+
+long double StrToFloat(std::string_view text, char32_t decimalSeparator) {
+  const auto fail = [text]() -> long double {
+    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  };
+  const std::string separator = Utf8(decimalSeparator);
+  const std::size_t n = text.size();
+  std::size_t pos = 0;
+  const auto skipDigits = [&] {
+    while (pos < n && IsDigit(text[pos]))
+      ++pos;
+  };
+
+  while (pos < n && text[pos] == ' ')
+    ++pos;
+  bool negative = false;
+  if (pos < n && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+
+  const std::size_t wholeBegin = pos;
+  skipDigits();
+  const std::string_view whole = text.substr(wholeBegin, pos - wholeBegin);
+
+  std::string_view fraction;
+  bool hasSeparator = false;
+  if (text.substr(pos).starts_with(separator)) {
+    hasSeparator = true;
+    pos += separator.size();
+    const std::size_t fractionBegin = pos;
+    skipDigits();
+    fraction = text.substr(fractionBegin, pos - fractionBegin);
+  }
+  if (whole.empty() && !hasSeparator) return fail();
+
+  std::int64_t exponent = 0;
+  if (pos < n && (text[pos] == 'E' || text[pos] == 'e')) {
+    ++pos;
+    bool negativeExponent = false;
+    if (pos < n && (text[pos] == '+' || text[pos] == '-')) negativeExponent = text[pos++] == '-';
+    for (; pos < n && IsDigit(text[pos]); ++pos) {
+      if (exponent < kExponentClamp) exponent = exponent * 10 + (text[pos] - '0');
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+
+  while (pos < n && text[pos] == ' ')
+    ++pos;
+  if (pos != n) return fail();
+
+  const DecimalDigits digits(whole, fraction, exponent);
+  long double magnitude = 0.0L;
+  if (!digits.IsZero() && !TryFastPath(digits, magnitude) &&
+      SlowPath(digits, magnitude) == ReadStatus::kOverflow) {
+    return fail();
+  }
+  return negative ? -magnitude : magnitude;
+}
+
+std::string FloatToStr(long double value, char32_t decimalSeparator) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (value == 0.0L) return "0";
+
+  std::string out;
+  if (std::signbit(value)) out += '-';
+  const DecimalForm form = FifteenDigits(std::fabs(value));
+
+  std::string digits;
+  AppendUnsigned(digits, form.digits);
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
+  const std::string separator = Utf8(decimalSeparator);
+  const int d = form.exponent;
+
+  if (d >= -4 && d < 15) {
+    if (d < 0) {
+      out += '0';
+      out += separator;
+      out.append(static_cast<std::size_t>(-d - 1), '0');
+      out += digits;
+    } else {
+      const auto wholeCount = static_cast<std::size_t>(d + 1);
+      if (digits.size() <= wholeCount) {
+        out += digits;
+        out.append(wholeCount - digits.size(), '0');
+      } else {
+        out.append(digits, 0, wholeCount);
+        out += separator;
+        out.append(digits, wholeCount);
+      }
+    }
+  } else {
+    out += digits[0];
+    if (digits.size() > 1) {
+      out += separator;
+      out.append(digits, 1);
+    }
+    out += 'E';
+    if (d < 0) out += '-';
+    AppendUnsigned(out, static_cast<std::uint64_t>(d < 0 ? -d : d));
+  }
+  return out;
+}
+
+std::string FormatCommaDecimal(long double q) {
+  // The whole part's conversion of Q comes first, so a Q out of range fails before F exists.
+  static_cast<void>(fp::Trunc64(q));
+  const float f = fp::ToSingle(q);
+  const std::int64_t whole = fp::Trunc64(static_cast<long double>(f));
+  // Both steps are exact: F has 24 significant bits, so F - whole and its tenfold fit in
+  // the 64-bit mantissa, and the tenths figure lies in -9..9.
+  const long double fraction = static_cast<long double>(f) - static_cast<long double>(whole);
+  const auto tenths = static_cast<int>(fraction * 10.0L);
+
+  std::string out;
+  if (whole < 0 || tenths < 0) out += '-';
+  AppendUnsigned(out, static_cast<std::uint64_t>(whole < 0 ? -whole : whole));
+  out += ',';
+  out += static_cast<char>('0' + (tenths < 0 ? -tenths : tenths));
+  return out;
+}
+
+}  // namespace sveltara

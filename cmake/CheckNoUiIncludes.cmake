@@ -1,0 +1,10 @@
+# Fails when a source file under DIR includes a Qt or other user-interface header.
+file(GLOB_RECURSE sources "${DIR}/*.cpp" "${DIR}/*.h")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS includes)
+    if(line MATCHES "<Q[A-Za-z]*>|<Qt[A-Za-z]*/|\"ui_|<windows\\.h>|<X11/")
+      message(SEND_ERROR "${source}: ${line}")
+    endif()
+  endforeach()
+endforeach()

@@ -1,0 +1,159 @@
+#include "calc/bmi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "test_support.h"
+
+namespace sveltara {
+namespace {
+
+using testing::ErrorOf;
+using testing::Hex;
+using testing::kInvalidOp;
+using testing::kOverflow;
+using testing::kZeroDivide;
+using testing::NotANumber;
+using testing::WithComma;
+
+struct Row {
+  std::string weight;  // typed with "."; the "," runs type it with ","
+  std::string height;
+  std::string text;
+  int band;
+};
+
+// The worked examples, and the open points of the result form.
+const Row kRows[] = {
+    {"62", "175", "20,2", 3},   {"56.6", "175", "18,4", 2},
+    {"74", "200", "18,5", 3},  // on a bound: the band above
+    {"100", "200", "25,0", 4},  {"40", "100", "40,0", 7},
+    {"90", "150", "40,0", 7},   {"160", "200", "40,0", 7},
+    {"81.6", "200", "20,3", 3},  // w held as 81.59999847...
+    {"36", "120", "24,9", 3},    // h held as 1.20000004...
+    {"0", "175", "0,0", 0},     {".", "175", "0,0", 0},
+    {"62", "-95", "68,6", 7},   {"6e1", "1e2", "60,0", 7},
+    {" 62 ", "175", "20,2", 3}, {"64", "160", "25,0", 4},  // Q just below 25, F = 25
+    {"16", "80", "25,0", 4},    {"12.1", "55", "40,0", 7},
+    {"-62", "175", "-20,2", 0}, {"1e19", "175", "3265305992669167616,0", 7},
+};
+
+class BmiRowsTest : public ::testing::TestWithParam<char32_t> {};
+
+TEST_P(BmiRowsTest, WorkedExamples) {
+  const char32_t separator = GetParam();
+  for (const Row& row : kRows) {
+    const std::string weight = separator == U',' ? WithComma(row.weight) : row.weight;
+    const std::string height = separator == U',' ? WithComma(row.height) : row.height;
+    const BmiCalculation c = CalculateBmi(weight, height, separator);
+    EXPECT_EQ(c.text, row.text) << weight << " kg, " << height << " cm";
+    EXPECT_EQ(c.band, row.band) << weight << " kg, " << height << " cm";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, BmiRowsTest, ::testing::Values(U'.', U','),
+                         testing::SeparatorName);
+
+TEST(BmiTest, WorkingValuesAreBitExact) {
+  struct Named {
+    const char* weight;
+    const char* height;
+    float w;
+    float h;
+    long double q;
+    float f;
+  };
+  const Named rows[] = {
+      {"62", "175", 62.0f, 1.75f, 0xA1F58D0FAC687D63p-59L, 20.2448978424072265625f},
+      {"56.6", "175", 56.59999847412109375f, 1.75f, 0x93DA61F58D0FAC68p-59L,
+       18.481632232666015625f},
+      {"81.6", "200", 81.59999847412109375f, 2.0f, 0xA333330000000000p-59L,
+       20.3999996185302734375f},
+      {"36", "120", 36.0f, 1.2000000476837158203125f, 0xC7FFFEF555566000p-59L,
+       24.9999980926513671875f},
+      {"64", "160", 64.0f, 1.60000002384185791015625f, 0xC7FFFF9C00002580p-59L, 25.0f},
+  };
+  for (const Named& r : rows) {
+    const BmiCalculation c = CalculateBmi(r.weight, r.height, U'.');
+    EXPECT_EQ(Hex(c.weight), Hex(r.w)) << r.weight;
+    EXPECT_EQ(Hex(c.height), Hex(r.h)) << r.height;
+    EXPECT_EQ(Hex(c.heightSquared), Hex(static_cast<long double>(r.h) * r.h)) << r.height;
+    EXPECT_EQ(Hex(c.bmi), Hex(r.q)) << r.weight << " / " << r.height;
+    EXPECT_EQ(Hex(c.bmi32), Hex(r.f)) << r.weight << " / " << r.height;
+  }
+}
+
+TEST(BmiTest, HeightsOfUpToThreeCharactersAreTheNearestFloatOfTheMetres) {
+  // h * 100 is exact in extended, so "nearest" can be checked exactly against both
+  // neighbouring floats.
+  for (int cm = -99; cm <= 999; ++cm) {
+    if (cm == 0) continue;
+    const std::string text = std::to_string(cm);
+    const float h = CalculateBmi("1", text, U'.').height;
+    const auto distance = [cm](float x) { return std::fabs(100.0L * x - cm); };
+    const float up = std::nextafter(h, std::numeric_limits<float>::infinity());
+    const float down = std::nextafter(h, -std::numeric_limits<float>::infinity());
+    ASSERT_LT(distance(h), distance(up)) << text;
+    ASSERT_LT(distance(h), distance(down)) << text;
+  }
+}
+
+TEST(BmiTest, ErrorsComeInTheOrderOfTheSteps) {
+  struct Failure {
+    std::string weight;
+    std::string height;
+    char32_t separator;
+    std::string error;
+  };
+  const Failure failures[] = {
+      {"", "175", U'.', NotANumber("")},
+      {"abc", "0", U'.', NotANumber("abc")},  // the weight's text is read first
+      {"abc", "abc", U'.', NotANumber("abc")},
+      {"9e99", "175", U'.', kOverflow},
+      {"9e99", "abc", U'.', kOverflow},  // the weight is held before the height is read
+      {"62", "", U'.', NotANumber("")},
+      {"62", "x1", U'.', NotANumber("x1")},
+      {"62", "1e99", U'.', kOverflow},
+      {"62", "0", U'.', kZeroDivide},
+      {"62", "0.0", U'.', kZeroDivide},
+      {"62", "-0", U'.', kZeroDivide},
+      {"62", ".", U'.', kZeroDivide},
+      {"62", ",", U',', kZeroDivide},
+      {"0", "0", U'.', kInvalidOp},
+      {"1e20", "175", U'.', kInvalidOp},
+      {"-1e20", "175", U'.', kInvalidOp},
+      {"62.5", "175", U',', NotANumber("62.5")},
+      {"62,5", "175", U'.', NotANumber("62,5")},
+  };
+  for (const Failure& f : failures) {
+    EXPECT_EQ(ErrorOf([&] { CalculateBmi(f.weight, f.height, f.separator); }), f.error)
+        << "'" << f.weight << "' kg, '" << f.height << "' cm";
+    // Nothing is left behind: the next calculation is exact again.
+    const BmiCalculation next = CalculateBmi("62", "175", U'.');
+    EXPECT_EQ(next.text, "20,2");
+    EXPECT_EQ(Hex(next.bmi), Hex(0xA1F58D0FAC687D63p-59L));
+  }
+}
+
+TEST(BmiTest, CommaLocale) {
+  const BmiCalculation c = CalculateBmi("62,5", "175", U',');
+  EXPECT_EQ(c.text, "20,4");
+  EXPECT_EQ(c.band, 3);
+}
+
+TEST(BmiTest, BandBoundsBelongToTheBandAbove) {
+  for (int i = 1; i < static_cast<int>(kBmiBands.size()); ++i) {
+    const float bound = kBmiBands[static_cast<std::size_t>(i)].lowerBound;
+    EXPECT_EQ(BmiBandIndex(bound), i) << bound;
+    EXPECT_EQ(BmiBandIndex(std::nextafter(bound, 0.0f)), i - 1) << bound;
+  }
+  EXPECT_EQ(BmiBandIndex(-std::numeric_limits<float>::infinity()), 0);
+  EXPECT_EQ(BmiBandIndex(-20.0f), 0);
+  EXPECT_EQ(BmiBandIndex(std::numeric_limits<float>::max()), 7);
+}
+
+}  // namespace
+}  // namespace sveltara

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "calc/errors.h"
+
+namespace sveltara::testing {
+
+// GoogleTest prints a long double with 6 significant digits, so a one-bit miss would show
+// as two equal numbers. "%La" is exact: compare these strings instead of the values.
+inline std::string Hex(long double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%La", value);
+  return buffer;
+}
+inline std::string Hex(float value) {
+  return Hex(static_cast<long double>(value));
+}
+
+// What a call raised, as "ClassName: message"; "" when it returned normally.
+template <class Call>
+std::string ErrorOf(Call&& call) {
+  try {
+    call();
+  } catch (const EConvertError& e) {
+    return "EConvertError: " + e.Message();
+  } catch (const EInvalidOp& e) {
+    return "EInvalidOp: " + e.Message();
+  } catch (const EZeroDivide& e) {
+    return "EZeroDivide: " + e.Message();
+  } catch (const EOverflow& e) {
+    return "EOverflow: " + e.Message();
+  } catch (const Exception& e) {
+    return "Exception: " + e.Message();
+  }
+  return "";
+}
+
+inline const std::string kInvalidOp = "EInvalidOp: Invalid floating point operation";
+inline const std::string kZeroDivide = "EZeroDivide: Floating point division by zero";
+inline const std::string kOverflow = "EOverflow: Floating point overflow";
+inline std::string NotANumber(const std::string& text) {
+  return "EConvertError: '" + text + "' is not a valid floating point value";
+}
+
+// The same text with every "." replaced by ",": a worked example typed on a locale whose
+// decimal separator is ",".
+inline std::string WithComma(std::string text) {
+  for (char& c : text) {
+    if (c == '.') c = ',';
+  }
+  return text;
+}
+
+// Names the runs of a test over both decimal separators.
+inline std::string SeparatorName(const ::testing::TestParamInfo<char32_t>& param) {
+  return param.param == U'.' ? "Point" : "Comma";
+}
+
+}  // namespace sveltara::testing
