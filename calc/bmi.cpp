@@ -26,8 +26,8 @@ BmiCalculation CalculateBmi(std::string_view weightText, std::string_view height
   BmiCalculation c{};
   c.weight = fp::ToSingle(StrToFloat(weightText, decimalSeparator));
   c.height = fp::ToSingle(fp::Mul(StrToFloat(heightText, decimalSeparator), kCentimetresToMetres));
-  c.heightSquared = fp::Mul(c.height, c.height);
-  c.bmi = fp::Div(c.weight, c.heightSquared);
+  c.heightSquared = fp::Mul(fp::Widen(c.height), fp::Widen(c.height));
+  c.bmi = fp::Div(fp::Widen(c.weight), c.heightSquared);
   c.text = FormatCommaDecimal(c.bmi);
   c.bmi32 = fp::ToSingle(c.bmi);
   c.band = BmiBandIndex(c.bmi32);

@@ -23,6 +23,14 @@ static_assert(FLT_EVAL_METHOD == 0,
 
 namespace sveltara::fp {
 
+// A narrower value entering the arithmetic: always exact.
+inline long double Widen(float x) {
+  return static_cast<long double>(x);
+}
+inline long double Widen(double x) {
+  return static_cast<long double>(x);
+}
+
 inline long double Add(long double a, long double b) {
   const long double r = a + b;
   if (std::isinf(r)) throw EOverflow();

@@ -18,13 +18,6 @@ constexpr float kLegRatioWeight = 40.0f;
 constexpr float kZero = 0.0f;
 constexpr float kSmallestAdvisedDifference = 0.5f;
 
-long double Widen(float x) {
-  return static_cast<long double>(x);
-}
-long double Widen(double x) {
-  return static_cast<long double>(x);
-}
-
 }  // namespace
 
 IdealWeightCalculation CalculateIdealWeight(const IdealWeightInput& input,
@@ -66,7 +59,8 @@ AdviceCalculation CalculateAdvice(std::string_view weightText, std::string_view 
   if (magnitude == kZero) {
     c.text = kAdviceOptimal;
   } else if (magnitude >= kSmallestAdvisedDifference) {
-    c.text = c.prefix + FloatToStr(Widen(magnitude), decimalSeparator) + std::string(kAdviceUnit);
+    c.text =
+        c.prefix + FloatToStr(fp::Widen(magnitude), decimalSeparator) + std::string(kAdviceUnit);
   } else {
     c.text = kAdviceAlmostOptimal;
   }

@@ -101,41 +101,56 @@ TEST(BmiTest, HeightsOfUpToThreeCharactersAreTheNearestFloatOfTheMetres) {
   }
 }
 
-TEST(BmiTest, ErrorsComeInTheOrderOfTheSteps) {
+class BmiErrorsTest : public ::testing::TestWithParam<char32_t> {};
+
+TEST_P(BmiErrorsTest, ErrorsComeInTheOrderOfTheSteps) {
+  const char32_t separator = GetParam();
+  const auto typed = [separator](const std::string& text) {
+    return separator == U',' ? WithComma(text) : text;
+  };
   struct Failure {
-    std::string weight;
+    std::string weight;  // typed with "."
     std::string height;
-    char32_t separator;
-    std::string error;
+    std::string error;  // "" for "not a number", naming the text that fails
+    std::string failing = {};
   };
   const Failure failures[] = {
-      {"", "175", U'.', NotANumber("")},
-      {"abc", "0", U'.', NotANumber("abc")},  // the weight's text is read first
-      {"abc", "abc", U'.', NotANumber("abc")},
-      {"9e99", "175", U'.', kOverflow},
-      {"9e99", "abc", U'.', kOverflow},  // the weight is held before the height is read
-      {"62", "", U'.', NotANumber("")},
-      {"62", "x1", U'.', NotANumber("x1")},
-      {"62", "1e99", U'.', kOverflow},
-      {"62", "0", U'.', kZeroDivide},
-      {"62", "0.0", U'.', kZeroDivide},
-      {"62", "-0", U'.', kZeroDivide},
-      {"62", ".", U'.', kZeroDivide},
-      {"62", ",", U',', kZeroDivide},
-      {"0", "0", U'.', kInvalidOp},
-      {"1e20", "175", U'.', kInvalidOp},
-      {"-1e20", "175", U'.', kInvalidOp},
-      {"62.5", "175", U',', NotANumber("62.5")},
-      {"62,5", "175", U'.', NotANumber("62,5")},
+      {"", "175", "", ""},
+      {"abc", "0", "", "abc"},  // the weight's text is read first
+      {"abc", "abc", "", "abc"},
+      {"9e99", "175", kOverflow},
+      {"9e99", "abc", kOverflow},  // the weight is held before the height is read
+      {"62", "", "", ""},
+      {"62", "x1", "", "x1"},
+      {"62.5", "1.7.5", "", "1.7.5"},
+      {"62", "1e99", kOverflow},
+      {"62", "0", kZeroDivide},
+      {"62", "0.0", kZeroDivide},
+      {"62", "-0", kZeroDivide},
+      {"62", ".", kZeroDivide},
+      {"0", "0", kInvalidOp},
+      {".", "-.", kInvalidOp},
+      {"1e20", "175", kInvalidOp},
+      {"-1e20", "175", kInvalidOp},
   };
   for (const Failure& f : failures) {
-    EXPECT_EQ(ErrorOf([&] { CalculateBmi(f.weight, f.height, f.separator); }), f.error)
-        << "'" << f.weight << "' kg, '" << f.height << "' cm";
+    const std::string weight = typed(f.weight), height = typed(f.height);
+    const std::string expected = f.error.empty() ? NotANumber(typed(f.failing)) : f.error;
+    EXPECT_EQ(ErrorOf([&] { CalculateBmi(weight, height, separator); }), expected)
+        << "'" << weight << "' kg, '" << height << "' cm";
     // Nothing is left behind: the next calculation is exact again.
-    const BmiCalculation next = CalculateBmi("62", "175", U'.');
+    const BmiCalculation next = CalculateBmi("62", "175", separator);
     EXPECT_EQ(next.text, "20,2");
     EXPECT_EQ(Hex(next.bmi), Hex(0xA1F58D0FAC687D63p-59L));
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, BmiErrorsTest, ::testing::Values(U'.', U','),
+                         testing::SeparatorName);
+
+TEST(BmiTest, EachSeparatorRefusesTheOther) {
+  EXPECT_EQ(ErrorOf([] { CalculateBmi("62.5", "175", U','); }), NotANumber("62.5"));
+  EXPECT_EQ(ErrorOf([] { CalculateBmi("62,5", "175", U'.'); }), NotANumber("62,5"));
 }
 
 TEST(BmiTest, CommaLocale) {

@@ -125,34 +125,49 @@ TEST(IdealWeightTest, PrefixChangesOnlyWithANonZeroDifference) {
   EXPECT_EQ(drop.text, kDrop + "11.5 kg.");
 }
 
-TEST(IdealWeightTest, ErrorsComeInTheOrderOfTheSteps) {
+class IdealWeightErrorsTest : public ::testing::TestWithParam<char32_t> {};
+
+TEST_P(IdealWeightErrorsTest, ErrorsComeInTheOrderOfTheSteps) {
+  const char32_t separator = GetParam();
+  const auto typed = [separator](const std::string& text) {
+    return separator == U',' ? WithComma(text) : text;
+  };
   struct Failure {
-    IdealWeightInput input;
-    char32_t separator;
-    std::string error;
+    std::string height, wrist, ankle, legs;  // typed with "."
+    std::string error;                       // "" for "not a number", naming the text
+    std::string failing = {};
   };
   const Failure failures[] = {
-      {{"", "16", "23", "88"}, U'.', NotANumber("")},
-      {{"abc", "x", "23", "88"}, U'.', NotANumber("abc")},
-      {{"175", "x", "y", "88"}, U'.', NotANumber("x")},
-      {{"175", "16", "y", "z"}, U'.', NotANumber("y")},
-      {{"175", "16", "23", ""}, U'.', NotANumber("")},
-      {{"175", "16.5", "23", "88"}, U',', NotANumber("16.5")},
-      {{"1e99", "x", "23", "88"}, U'.', kOverflow},  // H is held before the wrist is read
-      {{"175", "9e99", "23", "88"}, U'.', kOverflow},
-      {{"175", "16", "-9e99", "88"}, U'.', kOverflow},
-      {{"175", "16", "23", "1e99"}, U'.', kOverflow},
-      {{"0", "16", "23", "88"}, U'.', kZeroDivide},
-      {{".", "16", "23", "88"}, U'.', kZeroDivide},
-      {{"0", "16", "23", "0"}, U'.', kInvalidOp},
-      {{"175", "9e19", "23", "88"}, U'.', kInvalidOp},
+      {"", "16", "23", "88", "", ""},          {"abc", "x", "23", "88", "", "abc"},
+      {"175", "x", "y", "88", "", "x"},        {"175", "16", "y", "z", "", "y"},
+      {"175", "16", "23", "", "", ""},         {"175", "16.5.", "23", "88", "", "16.5."},
+      {"1e99", "x", "23", "88", kOverflow},  // H is held before the wrist is read
+      {"175", "9e99", "23", "88", kOverflow},  {"175", "16", "-9e99", "88", kOverflow},
+      {"175", "16", "23", "1e99", kOverflow},  {"0", "16", "23", "88", kZeroDivide},
+      {".", "16", "23", "88", kZeroDivide},    {"0", "16", "23", "0", kInvalidOp},
+      {"175", "9e19", "23", "88", kInvalidOp},
   };
   for (const Failure& f : failures) {
-    EXPECT_EQ(ErrorOf([&] { CalculateIdealWeight(f.input, f.separator); }), f.error)
-        << f.input.height << "/" << f.input.wrist << "/" << f.input.ankle << "/"
-        << f.input.legsLength;
-    EXPECT_EQ(CalculateIdealWeight({"175", "16", "23", "88"}, U'.').text, "68,5");
+    const IdealWeightInput input{typed(f.height), typed(f.wrist), typed(f.ankle), typed(f.legs)};
+    const std::string expected = f.error.empty() ? NotANumber(typed(f.failing)) : f.error;
+    EXPECT_EQ(ErrorOf([&] { CalculateIdealWeight(input, separator); }), expected)
+        << input.height << "/" << input.wrist << "/" << input.ankle << "/" << input.legsLength;
+    EXPECT_EQ(CalculateIdealWeight({"175", "16", "23", "88"}, separator).text, "68,5");
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, IdealWeightErrorsTest, ::testing::Values(U'.', U','),
+                         testing::SeparatorName);
+
+TEST(IdealWeightTest, EachSeparatorRefusesTheOther) {
+  EXPECT_EQ(ErrorOf([] {
+              CalculateIdealWeight({"175", "16.5", "23", "88"}, U',');
+            }),
+            NotANumber("16.5"));
+  EXPECT_EQ(ErrorOf([] {
+              CalculateIdealWeight({"175", "16,5", "23", "88"}, U'.');
+            }),
+            NotANumber("16,5"));
 }
 
 TEST(IdealWeightTest, AdviceErrorsComeAfterTheIdealWeightIsShown) {

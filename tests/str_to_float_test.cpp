@@ -89,8 +89,12 @@ TEST(StrToFloatTest, RefusedTextsNameTheWholeText) {
                                  "١",         "1.0e400000000000000000000",
                                  "1e4933",    "1.2e4932",
                                  "-1.19e4932"};
-  for (const std::string& text : refused) {
-    EXPECT_EQ(ErrorOf([&] { StrToFloat(text, U'.'); }), NotANumber(text)) << "'" << text << "'";
+  for (const char32_t separator : {U'.', U','}) {
+    for (const std::string& written : refused) {
+      const std::string text = separator == U'.' ? written : WithComma(written);
+      EXPECT_EQ(ErrorOf([&] { StrToFloat(text, separator); }), NotANumber(text))
+          << "'" << text << "'";
+    }
   }
 }
 
