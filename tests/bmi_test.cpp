@@ -11,13 +11,7 @@
 namespace sveltara {
 namespace {
 
-using testing::ErrorOf;
-using testing::Hex;
-using testing::kInvalidOp;
-using testing::kOverflow;
-using testing::kZeroDivide;
-using testing::NotANumber;
-using testing::WithComma;
+using namespace testing;
 
 struct Row {
   std::string weight;  // typed with "."; the "," runs type it with ","
@@ -105,9 +99,7 @@ class BmiErrorsTest : public ::testing::TestWithParam<char32_t> {};
 
 TEST_P(BmiErrorsTest, ErrorsComeInTheOrderOfTheSteps) {
   const char32_t separator = GetParam();
-  const auto typed = [separator](const std::string& text) {
-    return separator == U',' ? WithComma(text) : text;
-  };
+  const auto typed = [separator](const std::string& text) { return Typed(text, separator); };
   struct Failure {
     std::string weight;  // typed with "."
     std::string height;

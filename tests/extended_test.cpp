@@ -11,11 +11,7 @@
 namespace sveltara {
 namespace {
 
-using testing::ErrorOf;
-using testing::Hex;
-using testing::kInvalidOp;
-using testing::kOverflow;
-using testing::kZeroDivide;
+using namespace testing;
 
 TEST(ExtendedTest, RoundsToA64BitMantissa) {
   EXPECT_TRUE(fp::ExtendedPrecisionActive());

@@ -10,15 +10,10 @@
 #include "calc/numbers.h"
 #include "test_support.h"
 
-#if defined(__GLIBC__)
-#include <locale.h>
-#include <stdlib.h>
-#endif
-
 namespace sveltara {
 namespace {
 
-using testing::Hex;
+using namespace testing;
 
 struct Written {
   long double value;
@@ -84,38 +79,23 @@ TEST(FloatToStrTest, UsesTheDecimalSeparatorGiven) {
 
 // glibc's printf gives the exact decimal expansion rounded to nearest (ties to even): its 18
 // digits, cut to 15 by the 16th digit, are an independent oracle for the digits written.
-class Oracle {
- public:
-  Oracle() : locale_(newlocale(LC_ALL_MASK, "C", nullptr)) {}
-  ~Oracle() { freelocale(locale_); }
-  Oracle(const Oracle&) = delete;
-  Oracle& operator=(const Oracle&) = delete;
-
-  long double Read(const std::string& text) const {
-    return strtold_l(text.c_str(), nullptr, locale_);
+// Returns the 15 significant digits as an integer and the decimal exponent of the first.
+void OracleFifteenDigits(long double magnitude, std::uint64_t& digits, int& exponent) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
+  const std::string text = buffer;  // d.ddddddddddddddddde[+-]x
+  digits = 0;
+  for (int i = 0; i < 16; ++i) {
+    const char c = text[static_cast<std::size_t>(i == 0 ? 0 : i + 1)];
+    if (i < 15) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    if (i == 15 && c >= '5') ++digits;
   }
-
-  // The 15 significant digits (as an integer) and the decimal exponent of the first one.
-  static void FifteenDigits(long double magnitude, std::uint64_t& digits, int& exponent) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
-    const std::string text = buffer;  // d.ddddddddddddddddde[+-]x
-    digits = 0;
-    for (int i = 0; i < 16; ++i) {
-      const char c = text[static_cast<std::size_t>(i == 0 ? 0 : i + 1)];
-      if (i < 15) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      if (i == 15 && c >= '5') ++digits;
-    }
-    exponent = std::stoi(text.substr(text.find('e') + 1));
-    if (digits == 1000000000000000ULL) {
-      digits /= 10;
-      ++exponent;
-    }
+  exponent = std::stoi(text.substr(text.find('e') + 1));
+  if (digits == 1000000000000000ULL) {
+    digits /= 10;
+    ++exponent;
   }
-
- private:
-  locale_t locale_;
-};
+}
 
 long double RandomValue(std::mt19937_64& random) {
   std::uniform_int_distribution<std::uint64_t> bits;
@@ -141,7 +121,7 @@ long double RandomValue(std::mt19937_64& random) {
 }
 
 TEST(FloatToStrTest, MatchesTheCLibraryDigitsOnRandomValues) {
-  const Oracle oracle;
+  const CLibraryReading oracle;
   std::mt19937_64 random(20261215);
   for (int i = 0; i < 40000; ++i) {
     long double value = RandomValue(random);
@@ -150,7 +130,7 @@ TEST(FloatToStrTest, MatchesTheCLibraryDigitsOnRandomValues) {
 
     std::uint64_t digits = 0;
     int exponent = 0;
-    Oracle::FifteenDigits(std::fabs(value), digits, exponent);
+    OracleFifteenDigits(std::fabs(value), digits, exponent);
     // Two different decimals of 15 digits never read as the same extended value.
     const std::string expected =
         (value < 0 ? "-" : "") + std::to_string(digits) + "e" + std::to_string(exponent - 14);

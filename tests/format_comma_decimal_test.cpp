@@ -10,9 +10,7 @@
 namespace sveltara {
 namespace {
 
-using testing::ErrorOf;
-using testing::Hex;
-using testing::kInvalidOp;
+using namespace testing;
 
 struct Case {
   long double q;

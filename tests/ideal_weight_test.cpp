@@ -10,13 +10,7 @@
 namespace sveltara {
 namespace {
 
-using testing::ErrorOf;
-using testing::Hex;
-using testing::kInvalidOp;
-using testing::kOverflow;
-using testing::kZeroDivide;
-using testing::NotANumber;
-using testing::WithComma;
+using namespace testing;
 
 const std::string kDrop(kAdviceDrop);
 const std::string kAdd(kAdviceAdd);
@@ -54,9 +48,7 @@ class IdealWeightRowsTest : public ::testing::TestWithParam<char32_t> {};
 
 TEST_P(IdealWeightRowsTest, WorkedExamples) {
   const char32_t separator = GetParam();
-  const auto typed = [separator](const std::string& text) {
-    return separator == U',' ? WithComma(text) : text;
-  };
+  const auto typed = [separator](const std::string& text) { return Typed(text, separator); };
   for (const Row& row : kRows) {
     const std::string height = typed(row.height), wrist = typed(row.wrist),
                       ankle = typed(row.ankle), legs = typed(row.legs), weight = typed(row.weight);
@@ -129,9 +121,7 @@ class IdealWeightErrorsTest : public ::testing::TestWithParam<char32_t> {};
 
 TEST_P(IdealWeightErrorsTest, ErrorsComeInTheOrderOfTheSteps) {
   const char32_t separator = GetParam();
-  const auto typed = [separator](const std::string& text) {
-    return separator == U',' ? WithComma(text) : text;
-  };
+  const auto typed = [separator](const std::string& text) { return Typed(text, separator); };
   struct Failure {
     std::string height, wrist, ankle, legs;  // typed with "."
     std::string error;                       // "" for "not a number", naming the text

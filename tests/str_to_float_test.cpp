@@ -11,17 +11,10 @@
 #include "calc/numbers.h"
 #include "test_support.h"
 
-#if defined(__GLIBC__)
-#include <locale.h>
-#endif
-
 namespace sveltara {
 namespace {
 
-using testing::ErrorOf;
-using testing::Hex;
-using testing::NotANumber;
-using testing::WithComma;
+using namespace testing;
 
 struct Accepted {
   std::string text;  // written with "."; also tried with "," as the separator
@@ -128,25 +121,6 @@ TEST(StrToFloatTest, DigitsBeyondWhatMattersStillDecideTheRounding) {
 
 #if defined(__GLIBC__)
 
-// The C library's reading is correctly rounded: an independent oracle.
-class CLibraryReading {
- public:
-  CLibraryReading() : locale_(newlocale(LC_ALL_MASK, "C", nullptr)) {}
-  ~CLibraryReading() { freelocale(locale_); }
-  CLibraryReading(const CLibraryReading&) = delete;
-  CLibraryReading& operator=(const CLibraryReading&) = delete;
-
-  // false when the value lies beyond the extended range
-  bool Read(const std::string& text, long double& value) const {
-    errno = 0;
-    value = strtold_l(text.c_str(), nullptr, locale_);
-    return !std::isinf(value);
-  }
-
- private:
-  locale_t locale_;
-};
-
 std::string RandomNumberText(std::mt19937_64& random) {
   const auto pick = [&random](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
@@ -181,8 +155,8 @@ TEST(StrToFloatTest, AgreesWithTheCLibraryOnRandomTexts) {
   int compared = 0;
   for (int i = 0; i < 100000; ++i) {
     const std::string text = RandomNumberText(random);
-    long double expected = 0.0L;
-    const bool inRange = oracle.Read(text, expected);
+    const long double expected = oracle.Read(text);
+    const bool inRange = !std::isinf(expected);
     const char32_t separator = i % 2 == 0 ? U'.' : U',';
     const std::string typed = separator == U'.' ? text : WithComma(text);
     long double actual = 0.0L;

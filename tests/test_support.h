@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <locale.h>
+#include <stdlib.h>
+#endif
+
 #include "calc/errors.h"
 
 namespace sveltara::testing {
@@ -54,6 +59,30 @@ inline std::string WithComma(std::string text) {
   }
   return text;
 }
+
+// A worked example typed under the given separator.
+inline std::string Typed(const std::string& text, char32_t separator) {
+  return separator == U',' ? WithComma(text) : text;
+}
+
+#if defined(__GLIBC__)
+// The C library's correctly rounded reading, independent of the process locale: the
+// oracle for our own conversions.
+class CLibraryReading {
+ public:
+  CLibraryReading() : locale_(newlocale(LC_ALL_MASK, "C", nullptr)) {}
+  ~CLibraryReading() { freelocale(locale_); }
+  CLibraryReading(const CLibraryReading&) = delete;
+  CLibraryReading& operator=(const CLibraryReading&) = delete;
+
+  long double Read(const std::string& text) const {
+    return strtold_l(text.c_str(), nullptr, locale_);
+  }
+
+ private:
+  locale_t locale_;
+};
+#endif
 
 // Names the runs of a test over both decimal separators.
 inline std::string SeparatorName(const ::testing::TestParamInfo<char32_t>& param) {
