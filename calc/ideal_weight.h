@@ -14,6 +14,7 @@ inline constexpr std::string_view kAdviceOptimal = "Your weight is optimal";
 inline constexpr std::string_view kAdviceAlmostOptimal = "Your weight is almost optimal";
 inline constexpr std::string_view kAdviceUnit = " kg.";
 
+// Views of the four typed texts; they must outlive the call.
 struct IdealWeightInput {
   std::string_view height;      // cm
   std::string_view wrist;       // cm

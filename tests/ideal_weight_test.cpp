@@ -138,7 +138,9 @@ TEST_P(IdealWeightErrorsTest, ErrorsComeInTheOrderOfTheSteps) {
       {"175", "9e19", "23", "88", kInvalidOp},
   };
   for (const Failure& f : failures) {
-    const IdealWeightInput input{typed(f.height), typed(f.wrist), typed(f.ankle), typed(f.legs)};
+    const std::string height = typed(f.height), wrist = typed(f.wrist), ankle = typed(f.ankle),
+                      legs = typed(f.legs);
+    const IdealWeightInput input{height, wrist, ankle, legs};
     const std::string expected = f.error.empty() ? NotANumber(typed(f.failing)) : f.error;
     EXPECT_EQ(ErrorOf([&] { CalculateIdealWeight(input, separator); }), expected)
         << input.height << "/" << input.wrist << "/" << input.ankle << "/" << input.legsLength;
