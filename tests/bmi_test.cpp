@@ -40,8 +40,8 @@ class BmiRowsTest : public ::testing::TestWithParam<char32_t> {};
 TEST_P(BmiRowsTest, WorkedExamples) {
   const char32_t separator = GetParam();
   for (const Row& row : kRows) {
-    const std::string weight = separator == U',' ? WithComma(row.weight) : row.weight;
-    const std::string height = separator == U',' ? WithComma(row.height) : row.height;
+    const std::string weight = Typed(row.weight, separator);
+    const std::string height = Typed(row.height, separator);
     const BmiCalculation c = CalculateBmi(weight, height, separator);
     EXPECT_EQ(c.text, row.text) << weight << " kg, " << height << " cm";
     EXPECT_EQ(c.band, row.band) << weight << " kg, " << height << " cm";

@@ -58,7 +58,7 @@ TEST(StrToFloatTest, AcceptedTextsOnBothSeparators) {
   };
   for (const char32_t separator : {U'.', U','}) {
     for (const Accepted& c : cases) {
-      const std::string text = separator == U'.' ? c.text : WithComma(c.text);
+      const std::string text = Typed(c.text, separator);
       long double value = 0.0L;
       ASSERT_EQ(ErrorOf([&] { value = StrToFloat(text, separator); }), "") << text;
       EXPECT_EQ(Hex(value), Hex(c.value)) << "'" << text << "'";
@@ -84,7 +84,7 @@ TEST(StrToFloatTest, RefusedTextsNameTheWholeText) {
                                  "-1.19e4932"};
   for (const char32_t separator : {U'.', U','}) {
     for (const std::string& written : refused) {
-      const std::string text = separator == U'.' ? written : WithComma(written);
+      const std::string text = Typed(written, separator);
       EXPECT_EQ(ErrorOf([&] { StrToFloat(text, separator); }), NotANumber(text))
           << "'" << text << "'";
     }
@@ -158,7 +158,7 @@ TEST(StrToFloatTest, AgreesWithTheCLibraryOnRandomTexts) {
     const long double expected = oracle.Read(text);
     const bool inRange = !std::isinf(expected);
     const char32_t separator = i % 2 == 0 ? U'.' : U',';
-    const std::string typed = separator == U'.' ? text : WithComma(text);
+    const std::string typed = Typed(text, separator);
     long double actual = 0.0L;
     const std::string error = ErrorOf([&] { actual = StrToFloat(typed, separator); });
     if (!inRange) {

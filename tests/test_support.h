@@ -51,18 +51,15 @@ inline std::string NotANumber(const std::string& text) {
   return "EConvertError: '" + text + "' is not a valid floating point value";
 }
 
-// The same text with every "." replaced by ",": a worked example typed on a locale whose
-// decimal separator is ",".
-inline std::string WithComma(std::string text) {
-  for (char& c : text) {
-    if (c == '.') c = ',';
+// A worked example written with "." as typed under the given separator: on "," every "."
+// becomes ",".
+inline std::string Typed(std::string text, char32_t separator) {
+  if (separator == U',') {
+    for (char& c : text) {
+      if (c == '.') c = ',';
+    }
   }
   return text;
-}
-
-// A worked example typed under the given separator.
-inline std::string Typed(const std::string& text, char32_t separator) {
-  return separator == U',' ? WithComma(text) : text;
 }
 
 #if defined(__GLIBC__)
