@@ -1,0 +1,49 @@
+#include "app/edit_text.h"
+
+#include <QLineEdit>
+#include <QVariant>
+#include <algorithm>
+
+namespace sveltara {
+namespace {
+
+constexpr char kTypedLimit[] = "sveltaraTypedLimit";
+
+// QLineEdit::setMaxLength re-sets the text, which moves the cursor to the end; keep the
+// user's cursor and selection where they were.
+void SetMaxLengthKeepingCursor(QLineEdit* box, int maxLength) {
+  if (box->maxLength() == maxLength) return;
+  const int cursor = box->cursorPosition();
+  const int selectionStart = box->selectionStart();
+  const int selectionLength = box->selectionLength();
+  box->setMaxLength(maxLength);
+  if (selectionStart >= 0) {
+    box->setSelection(selectionStart, selectionLength);
+  }
+  box->setCursorPosition(cursor);
+}
+
+}  // namespace
+
+void InstallTypedLimit(QLineEdit* box) {
+  box->setProperty(kTypedLimit, box->maxLength());
+  // After an edit by the user, the allowance shrinks back toward the limit.
+  QObject::connect(box, &QLineEdit::textEdited, box, [box] {
+    const int limit = TypedLimit(box);
+    SetMaxLengthKeepingCursor(box, std::max(limit, static_cast<int>(box->text().size())));
+  });
+}
+
+int TypedLimit(const QLineEdit* box) {
+  const QVariant limit = box->property(kTypedLimit);
+  return limit.isValid() ? limit.toInt() : box->maxLength();
+}
+
+void SetEditText(QLineEdit* box, const QString& text) {
+  const int limit = TypedLimit(box);
+  // Raise the allowance first so that setText keeps every character.
+  box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+  box->setText(text);
+}
+
+}  // namespace sveltara

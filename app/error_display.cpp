@@ -1,0 +1,47 @@
+#include "app/error_display.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace sveltara {
+namespace {
+
+ErrorSink& Sink() {
+  static ErrorSink sink;
+  return sink;
+}
+
+void ShowMessageBox(const QString& caption, const QString& text) {
+  // Built only when needed; owned by the active window so it is centred over it.
+  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+}  // namespace
+
+QString WithFullStop(const QString& message) {
+  if (message.isEmpty()) return message;
+  const QByteArray bytes = message.toUtf8();
+  const auto last = static_cast<unsigned char>(bytes.back());
+  return last > static_cast<unsigned char>('.') ? message + QLatin1Char('.') : message;
+}
+
+void ShowException(const QString& message) {
+  const QString caption = QGuiApplication::applicationDisplayName();
+  const QString text = WithFullStop(message);
+  if (Sink()) {
+    Sink()(caption, text);
+  } else {
+    ShowMessageBox(caption, text);
+  }
+}
+
+void SetErrorSink(ErrorSink sink) {
+  Sink() = std::move(sink);
+}
+
+}  // namespace sveltara

@@ -1,0 +1,246 @@
+#include "app/tform1.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <algorithm>
+#include <string>
+
+#include "app/build_settings.h"
+#include "app/edit_text.h"
+#include "app/error_display.h"
+#include "app/link_opener.h"
+#include "app/sveltara1.h"
+#include "calc/bmi.h"
+#include "calc/ideal_weight.h"
+#include "ui_tform1.h"
+
+// Resources live in a static library; their registration must be pulled in explicitly.
+static void InitAppResources() {
+  Q_INIT_RESOURCE(app);
+}
+
+namespace sveltara {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The layout was drawn for a narrow 11-pixel sans-serif. At that size FreeSans is the
+// closest fit: every caption ends before the box beside it. Liberation Sans, Arial and
+// Helvetica (a pixel wider on the longest captions) stand in where it is missing.
+QFont FormFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
+std::string TextOf(const QLineEdit* box) {
+  return box->text().toStdString();
+}
+
+void SetFontColor(QWidget* widget, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Active, QPalette::WindowText, color);
+  palette.setColor(QPalette::Inactive, QPalette::WindowText, color);
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+char32_t SystemDecimalSeparator() {
+  const QList<uint> point = QLocale::system().decimalPoint().toUcs4();
+  return point.isEmpty() ? U'.' : static_cast<char32_t>(point.front());
+}
+
+QPoint DesktopCentre(const QRect& desktop, const QSize& size) {
+  return {desktop.left() + std::max(0, (desktop.width() - size.width()) / 2),
+          desktop.top() + std::max(0, (desktop.height() - size.height()) / 2)};
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
+  Form1 = this;
+  InitAppResources();
+  ui_->setupUi(this);
+  SetUpWindow();
+  SetUpBandList();
+  SetUpAboutPage();
+  SizeLabelsToCaptions();
+  for (QLineEdit* box : findChildren<QLineEdit*>()) {
+    InstallTypedLimit(box);
+  }
+  decimalSeparator_ = SystemDecimalSeparator();
+  ConnectHandlers();
+  RunGuarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::SetUpWindow() {
+  // A fixed-size window with a title bar, the system menu and the close box only.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setFont(FormFont());
+  setFixedSize(size());
+  const QScreen* screen = this->screen();
+  if (screen != nullptr) {
+    move(DesktopCentre(screen->virtualGeometry(), frameGeometry().size()));
+  }
+}
+
+void TForm1::SetUpBandList() {
+  QTableWidget* list = ui_->ListViewBMI;
+  list->setRowCount(static_cast<int>(kBmiBands.size()));
+  int row = 0;
+  for (const BmiBand& band : kBmiBands) {
+    auto* caption = new QTableWidgetItem(QString::fromUtf8(band.caption));
+    caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    auto* result = new QTableWidgetItem(QString::fromUtf8(band.result));
+    result->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    list->setItem(row, 0, caption);
+    list->setItem(row, 1, result);
+    ++row;
+  }
+  list->setColumnWidth(0, 60);
+  list->setColumnWidth(1, 154);
+  QHeaderView* header = list->horizontalHeader();
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // All eight rows fit under the column headers without scrolling.
+  const int textHeight = list->fontMetrics().height();
+  header->setFixedHeight(std::max(17, textHeight + 5));
+  list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  list->verticalHeader()->setMinimumSectionSize(1);
+  list->verticalHeader()->setDefaultSectionSize(textHeight + 2);
+  // The selection shows only while the list has the focus.
+  QPalette palette = list->palette();
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   palette.color(QPalette::Inactive, QPalette::Text));
+  list->setPalette(palette);
+}
+
+void TForm1::SetUpAboutPage() {
+  ui_->AboutAuthor->setText(QStringLiteral("Author: ") + QString::fromUtf8(AuthorName));
+  ui_->AboutEmail->setText(QStringLiteral("Email: ") + QString::fromUtf8(ContactAddress));
+  ui_->AboutSite->setText(QString::fromUtf8(ProductPageUrl));
+  // Moves without a button held reach only widgets that track the mouse.
+  ui_->TabSheet3->setMouseTracking(true);
+  ui_->AboutSite->setMouseTracking(true);
+  // A move over a label or the icon belongs to that control; it must not reach the page.
+  for (QWidget* child : ui_->TabSheet3->findChildren<QWidget*>()) {
+    child->setAttribute(Qt::WA_NoMousePropagation);
+  }
+  ui_->TabSheet3->installEventFilter(this);
+  ui_->AboutSite->installEventFilter(this);
+}
+
+void TForm1::SizeLabelsToCaptions() {
+  // Labels take the width of their caption; a word-wrapped one keeps its width and grows
+  // downward.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (label == ui_->ProgramIcon) continue;
+    if (label->wordWrap()) {
+      label->resize(label->width(),
+                    std::max(label->height(), label->heightForWidth(label->width())));
+    } else {
+      label->resize(label->sizeHint().width(), label->height());
+    }
+  }
+}
+
+void TForm1::ConnectHandlers() {
+  connect(ui_->PageControl1, &QTabWidget::currentChanged, this,
+          Guarded(this, &TForm1::PageControl1Change));
+  connect(ui_->ButtonCalcBMI, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonCalcBMIClick));
+  connect(ui_->ButtonCalcWeight, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonCalcWeightClick));
+}
+
+void TForm1::SetActivePage(int index) {
+  const QSignalBlocker blocker(ui_->PageControl1);
+  ui_->PageControl1->setCurrentIndex(index);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == ui_->AboutSite) {
+    if (type == QEvent::MouseMove) {
+      RunGuarded([this] { AboutSiteMouseMove(); });
+    } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+      // The second press of a double click arrives as a double-click event.
+      RunGuarded([this] { AboutSiteMouseDown(); });
+    }
+  } else if (watched == ui_->TabSheet3 && type == QEvent::MouseMove) {
+    RunGuarded([this] { TabSheet3MouseMove(); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) {
+    decimalSeparator_ = SystemDecimalSeparator();
+  }
+  QWidget::changeEvent(event);
+}
+
+void TForm1::FormCreate() {
+  QGuiApplication::setApplicationDisplayName(windowTitle());
+  SetActivePage(ui_->PageControl1->indexOf(ui_->TabSheet1));
+}
+
+void TForm1::PageControl1Change() {
+  SetEditText(ui_->EnterHeight2, ui_->EnterHeight->text());
+}
+
+void TForm1::ButtonCalcBMIClick() {
+  const BmiCalculation bmi =
+      CalculateBmi(TextOf(ui_->EnterWeight), TextOf(ui_->EnterHeight), decimalSeparator_);
+  SetEditText(ui_->BMIResult, QString::fromStdString(bmi.text));
+  Sveltara1().BmiCategory = bmi.band;
+}
+
+void TForm1::ButtonCalcWeightClick() {
+  const std::string height = TextOf(ui_->EnterHeight2);
+  const std::string wrist = TextOf(ui_->EnterWrist);
+  const std::string ankle = TextOf(ui_->EnterAnkle);
+  const std::string legsLength = TextOf(ui_->EnterLegsLength);
+  const IdealWeightCalculation ideal =
+      CalculateIdealWeight({height, wrist, ankle, legsLength}, decimalSeparator_);
+  // The ideal weight shows before the present weight is read: a bad weight leaves it there.
+  SetEditText(ui_->SVResult, QString::fromStdString(ideal.text));
+  const AdviceCalculation advice =
+      CalculateAdvice(TextOf(ui_->EnterWeight), TextOf(ui_->SVResult),
+                      Sveltara1().AdvicePrefix.toStdString(), decimalSeparator_);
+  Sveltara1().AdvicePrefix = QString::fromStdString(advice.prefix);
+  SetEditText(ui_->EditWeightDiff, QString::fromStdString(advice.text));
+}
+
+void TForm1::AboutSiteMouseMove() {
+  ui_->AboutSite->setCursor(Qt::PointingHandCursor);
+  SetFontColor(ui_->AboutSite, QColor(255, 0, 0));
+}
+
+void TForm1::TabSheet3MouseMove() {
+  SetFontColor(ui_->AboutSite, QColor(0, 0, 255));
+}
+
+void TForm1::AboutSiteMouseDown() {
+  OpenDocument(ui_->AboutSite->text());
+}
+
+}  // namespace sveltara

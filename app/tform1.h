@@ -1,0 +1,62 @@
+#pragma once
+// The program's one window: three pages (the BMI, the ideal weight, About) and the handlers
+// behind them. Positions, captions, colours, defaults and tab order come from tform1.ui.
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+namespace sveltara {
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds the window from its description and runs FormCreate; does not show it.
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The decimal separator typed numbers are read with (and advice amounts written with).
+  char32_t DecimalSeparator() const { return decimalSeparator_; }
+
+  // Handlers. Each is entered through the error display's guard; whatever one throws
+  // abandons it where it stands and is shown to the user.
+  void FormCreate();
+  void PageControl1Change();
+  void ButtonCalcBMIClick();
+  void ButtonCalcWeightClick();
+  void AboutSiteMouseMove();
+  void TabSheet3MouseMove();
+  void AboutSiteMouseDown();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void SetUpWindow();
+  void SetUpBandList();
+  void SetUpAboutPage();
+  void SizeLabelsToCaptions();
+  void ConnectHandlers();
+  // Changes the page without it counting as the user's switch.
+  void SetActivePage(int index);
+
+  std::unique_ptr<Ui::TForm1> ui_;
+  char32_t decimalSeparator_ = U'.';
+};
+
+// The one window while it exists (set as soon as its construction begins).
+extern TForm1* Form1;
+
+// The user's decimal separator: the first character of the system locale's, or "." when
+// the locale has none.
+char32_t SystemDecimalSeparator();
+
+// The position that centres a window of `size` on the whole virtual desktop `desktop`,
+// never left of or above its origin.
+QPoint DesktopCentre(const QRect& desktop, const QSize& size);
+
+}  // namespace sveltara

@@ -1,0 +1,35 @@
+// Run with a locale whose decimal separator is "," (LC_ALL=de_DE.UTF-8): the separator
+// comes from the user's regional settings through Qt's own locale machinery.
+#include <QLocale>
+
+#include "tests/app/window_fixture.h"
+
+namespace sveltara::testing {
+namespace {
+
+TEST_F(WindowTest, TypedNumbersUseTheCommaOfTheRegionalSettings) {
+  ASSERT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","))
+      << "start this test with LC_ALL=de_DE.UTF-8";
+  EXPECT_EQ(form->DecimalSeparator(), U',');
+
+  Set("EnterWeight", "62,5");
+  Click("ButtonCalcBMI");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(Text("BMIResult"), QStringLiteral("20,4"));
+
+  Set("EnterWeight", "62.5");
+  Click("ButtonCalcBMI");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text, QStringLiteral("'62.5' is not a valid floating point value."));
+  EXPECT_EQ(Text("BMIResult"), QStringLiteral("20,4"));
+
+  // The ideal weight keeps its fixed "," while the amount follows the locale.
+  Set("EnterHeight2", "175");
+  Set("EnterWeight", "69,1");
+  Click("ButtonCalcWeight");
+  EXPECT_EQ(Text("SVResult"), QStringLiteral("68,5"));
+  EXPECT_EQ(Text("EditWeightDiff"), QStringLiteral("You have to drop 0,600000023841858 kg."));
+}
+
+}  // namespace
+}  // namespace sveltara::testing
