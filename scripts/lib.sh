@@ -1,7 +1,8 @@
 # Shared by scripts/run and scripts/test: installs what is missing, configures and builds.
 
 # Debian packages the build and the tests need.
-SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  libmpfr-dev libgmp-dev)
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
