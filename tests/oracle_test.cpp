@@ -315,6 +315,34 @@ TEST(OracleReadingTest, TheEdgesOfTheExtendedRange) {
   EXPECT_TRUE(mpfr_equal_p(ReadNumber("3e-4951", U'.').value.get(), expected.get()));
 }
 
+TEST(OracleReadingTest, HeldAsSingleAtTheEdgesOfTheFloatRange) {
+  // m * 2^e, or an overflow when m is 0.
+  struct Row {
+    std::string text;
+    unsigned long m;
+    long e;
+  };
+  const Row rows[] = {
+      {"1.4e-45", 1, -149},               // the smallest subnormal
+      {"7.1e-46", 1, -149},               // just above half of it
+      {"7e-46", 0, 0},                    // just below half of it: zero
+      {"2.1e-45", 1, -149},               // 1.499 units
+      {"2.2e-45", 2, -149},               // 1.570 units
+      {"1.1754942e-38", 0x7FFFFF, -149},  // the largest subnormal
+      {"3.40282356e38", 0xFFFFFF, 104},   // the largest float, just below halfway above it
+  };
+  for (const Row& row : rows) {
+    const Checked<Real> r = BmiWeight(row.text, U'.');
+    ASSERT_TRUE(r.ok()) << row.text;
+    Real expected(24);
+    mpfr_set_ui_2exp(expected.get(), row.m, row.e, MPFR_RNDN);
+    EXPECT_TRUE(mpfr_equal_p(r.value.get(), expected.get()))
+        << row.text << " held as " << ExactDecimal(r.value);
+  }
+  EXPECT_EQ(Error(BmiWeight("3.4028236e38", U'.')), kOverflow);  // just beyond halfway
+  EXPECT_EQ(Error(BmiWeight("-1e39", U'.')), kOverflow);
+}
+
 TEST(OracleWritingTest, FifteenDigits) {
   struct Row {
     Real value;
