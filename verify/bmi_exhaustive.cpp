@@ -9,6 +9,7 @@
 //
 // Exit status 0 when no pair mismatches.
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <map>
@@ -96,6 +97,9 @@ RunResult Sweep(char separator, std::uint64_t stride, int threads) {
   for (std::size_t w = 0; w < nW; ++w) {
     if (weights.valueOf[w] < 0) units.push_back({static_cast<int>(w)});
   }
+  // In the order of the texts: the costly failing pairs spread over the run, so the ETA holds.
+  std::sort(units.begin(), units.end(),
+            [](const std::vector<int>& a, const std::vector<int>& b) { return a[0] < b[0]; });
 
   // The pairs checked: p = w * nH + h for every p divisible by the stride.
   const auto firstHeight = [&](std::uint64_t w) { return (stride - (w * nH) % stride) % stride; };

@@ -127,10 +127,10 @@ std::string RandomTypeable(Random& random, char separator, std::size_t limit) {
 // The shown ideal weight in tenths ("68,5" is 685), when it is small enough to aim at.
 bool ShownTenths(const std::string& shown, std::int64_t& tenths) {
   if (shown.size() > 8) return false;
-  const bool negative = shown[0] == '-';
+  const std::size_t start = shown[0] == '-' ? 1 : 0;
   const std::size_t comma = shown.find(',');
-  tenths = std::stoll(shown.substr(negative ? 1 : 0, comma)) * 10 + (shown[comma + 1] - '0');
-  if (negative) tenths = -tenths;
+  tenths = std::stoll(shown.substr(start, comma - start)) * 10 + (shown[comma + 1] - '0');
+  if (start == 1) tenths = -tenths;
   return true;
 }
 
