@@ -2,7 +2,7 @@
 
 # Debian packages the build and the tests need.
 SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  qt6-base-dev libgl-dev fonts-freefont-ttf)
+  qt6-base-dev libgl-dev fonts-freefont-ttf libmpfr-dev libgmp-dev)
 # What only the tests need: an X server for the end-to-end window test.
 SVELTARA_TEST_PACKAGES=(xvfb python3-xlib)
 

@@ -1,0 +1,21 @@
+# Fails when an oracle source under DIR (oracle*.cpp, oracle*.h) includes code of calc/ or
+# uses hardware floating point (float, double, <cmath>) outside comments: the oracle must
+# reach its answers on its own, in MPFR and GMP.
+file(GLOB sources "${DIR}/oracle*.cpp" "${DIR}/oracle*.h")
+if(NOT sources)
+  message(SEND_ERROR "no oracle sources under ${DIR}")
+endif()
+set(_word "(^|[^A-Za-z0-9_])")
+set(_end "([^A-Za-z0-9_]|$)")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" lines)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "//.*$" "" code "${line}")
+    if(code MATCHES "#[ \t]*include[ \t]*[\"<]calc/")
+      message(SEND_ERROR "${source}: includes calc/: ${line}")
+    endif()
+    if(code MATCHES "${_word}(float|double)${_end}" OR code MATCHES "<c?math(\\.h)?>")
+      message(SEND_ERROR "${source}: hardware floating point: ${line}")
+    endif()
+  endforeach()
+endforeach()
