@@ -9,17 +9,12 @@ namespace {
 
 constexpr char kTypedLimit[] = "sveltaraTypedLimit";
 
-// QLineEdit::setMaxLength re-sets the text, which moves the cursor to the end; keep the
-// user's cursor and selection where they were.
+// QLineEdit::setMaxLength re-sets the text, which moves the cursor to the end; put it back
+// where the user left it.
 void SetMaxLengthKeepingCursor(QLineEdit* box, int maxLength) {
   if (box->maxLength() == maxLength) return;
   const int cursor = box->cursorPosition();
-  const int selectionStart = box->selectionStart();
-  const int selectionLength = box->selectionLength();
   box->setMaxLength(maxLength);
-  if (selectionStart >= 0) {
-    box->setSelection(selectionStart, selectionLength);
-  }
   box->setCursorPosition(cursor);
 }
 
