@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -18,9 +20,12 @@
 #include "app/edit_text.h"
 #include "app/error_display.h"
 #include "app/link_opener.h"
+#include "app/save_dialog.h"
 #include "app/sveltara1.h"
 #include "calc/bmi.h"
 #include "calc/ideal_weight.h"
+#include "report/report.h"
+#include "report/report_file.h"
 #include "ui_tform1.h"
 
 // Resources live in a static library; their registration must be pulled in explicitly.
@@ -69,6 +74,11 @@ QPoint DesktopCentre(const QRect& desktop, const QSize& size) {
           desktop.top() + std::max(0, (desktop.height() - size.height()) / 2)};
 }
 
+QString ProgramFolder() {
+  const QString program = QCoreApplication::applicationFilePath();
+  return program.left(program.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
   Form1 = this;
   InitAppResources();
@@ -81,6 +91,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     InstallTypedLimit(box);
   }
   decimalSeparator_ = SystemDecimalSeparator();
+  saveDialog1_.Filter = QStringLiteral("Text (*.txt)|*.txt|Html (*.html)|*.html");
+  saveDialog1_.FilterIndex = 1;
+  saveDialog1_.DefaultExt = QStringLiteral("txt");
   ConnectHandlers();
   RunGuarded([this] { FormCreate(); });
 }
@@ -169,6 +182,8 @@ void TForm1::ConnectHandlers() {
           Guarded(this, &TForm1::ButtonCalcBMIClick));
   connect(ui_->ButtonCalcWeight, &QPushButton::clicked, this,
           Guarded(this, &TForm1::ButtonCalcWeightClick));
+  connect(ui_->ButtonSaveResults, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonSaveResultsClick));
 }
 
 void TForm1::SetActivePage(int index) {
@@ -241,6 +256,50 @@ void TForm1::TabSheet3MouseMove() {
 
 void TForm1::AboutSiteMouseDown() {
   OpenDocument(ui_->AboutSite->text());
+}
+
+ReportValues TForm1::CurrentReportValues() const {
+  const QTableWidget* bands = ui_->ListViewBMI;
+  const int row = Sveltara1().BmiCategory;
+  const auto cellText = [&](int column) {
+    const QTableWidgetItem* item = bands->item(row, column);
+    return item != nullptr ? item->text() : QString();
+  };
+  ReportValues v;
+  v.date = TodayText();
+  v.weight = ui_->EnterWeight->text();
+  v.height = ui_->EnterHeight->text();
+  v.bmi = ui_->BMIResult->text();
+  v.bandRange = cellText(0);
+  v.bandResult = cellText(1);
+  v.wrist = ui_->EnterWrist->text();
+  v.ankle = ui_->EnterAnkle->text();
+  v.legsLength = ui_->EnterLegsLength->text();
+  v.idealWeight = ui_->SVResult->text();
+  v.advice = ui_->EditWeightDiff->text();
+  v.firstTabCaption = ui_->PageControl1->tabText(ui_->PageControl1->indexOf(ui_->TabSheet1));
+  v.windowCaption = windowTitle();
+  v.productPageUrl = QString::fromUtf8(ProductPageUrl);
+  return v;
+}
+
+void TForm1::ButtonSaveResultsClick() {
+  UnitState& unit = Sveltara1();
+  unit.ProgramDir = ProgramFolder();
+  saveDialog1_.InitialDir = unit.ProgramDir + QStringLiteral("data");
+  saveDialog1_.FileName.clear();
+  if (!saveDialog1_.Execute()) return;
+
+  // The list is empty again however the write ends; a failure still reaches the display.
+  const auto emptyLines = qScopeGuard([&unit] { unit.ReportLines.clear(); });
+  const ReportValues values = CurrentReportValues();
+  if (saveDialog1_.FilterIndex == static_cast<int>(ReportLayout::Text)) {
+    BuildReport(ReportLayout::Text, values, unit.ReportLines);
+  }
+  if (saveDialog1_.FilterIndex == static_cast<int>(ReportLayout::Html)) {
+    BuildReport(ReportLayout::Html, values, unit.ReportLines);
+  }
+  WriteReport(unit.ReportLines, saveDialog1_.FileName);
 }
 
 }  // namespace sveltara

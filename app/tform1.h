@@ -4,6 +4,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/save_dialog.h"
+#include "report/report.h"
+
 namespace Ui {
 class TForm1;
 }
@@ -30,6 +33,13 @@ class TForm1 : public QWidget {
   void AboutSiteMouseMove();
   void TabSheet3MouseMove();
   void AboutSiteMouseDown();
+  void ButtonSaveResultsClick();
+
+  // The report's save dialog; its settings last as long as the window.
+  SaveDialog& SaveDialog1() { return saveDialog1_; }
+
+  // Every text a report quotes, as the window holds it now.
+  ReportValues CurrentReportValues() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +56,7 @@ class TForm1 : public QWidget {
 
   std::unique_ptr<Ui::TForm1> ui_;
   char32_t decimalSeparator_ = U'.';
+  SaveDialog saveDialog1_{this};
 };
 
 // The one window while it exists (set as soon as its construction begins).
@@ -58,5 +69,8 @@ char32_t SystemDecimalSeparator();
 // The position that centres a window of `size` on the whole virtual desktop `desktop`,
 // never left of or above its origin.
 QPoint DesktopCentre(const QRect& desktop, const QSize& size);
+
+// The folder of the program's own file, ending with the path delimiter.
+QString ProgramFolder();
 
 }  // namespace sveltara
