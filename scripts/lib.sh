@@ -3,8 +3,9 @@
 # Debian packages the build and the tests need.
 SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
   qt6-base-dev libgl-dev fonts-freefont-ttf libmpfr-dev libgmp-dev)
-# What only the tests need: an X server for the end-to-end window test.
-SVELTARA_TEST_PACKAGES=(xvfb python3-xlib)
+# What only the tests need: an X server for the end-to-end window test, and a browser to
+# read the HTML report.
+SVELTARA_TEST_PACKAGES=(xvfb python3-xlib chromium)
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
