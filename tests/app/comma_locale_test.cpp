@@ -1,7 +1,9 @@
 // Run with a locale whose decimal separator is "," (LC_ALL=de_DE.UTF-8): the separator
 // comes from the user's regional settings through Qt's own locale machinery.
+#include <QDate>
 #include <QLocale>
 
+#include "report/report.h"
 #include "tests/app/window_fixture.h"
 
 namespace sveltara::testing {
@@ -29,6 +31,16 @@ TEST_F(WindowTest, TypedNumbersUseTheCommaOfTheRegionalSettings) {
   Click("ButtonCalcWeight");
   EXPECT_EQ(Text("SVResult"), QStringLiteral("68,5"));
   EXPECT_EQ(Text("EditWeightDiff"), QStringLiteral("You have to drop 0,600000023841858 kg."));
+}
+
+// The report's date follows the same regional settings: the date alone, day first.
+TEST_F(WindowTest, TheReportDateIsInTheShortFormatOfTheRegionalSettings) {
+  const QDate before = QDate::currentDate();
+  const QString shown = TodayText();
+  const QDate after = QDate::currentDate();
+  EXPECT_TRUE(shown == before.toString(QStringLiteral("dd.MM.yy")) ||
+              shown == after.toString(QStringLiteral("dd.MM.yy")))
+      << shown.toStdString();
 }
 
 }  // namespace
