@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/accessibility.h"
 #include "app/build_settings.h"
 #include "app/edit_text.h"
 #include "app/error_display.h"
@@ -128,6 +129,8 @@ void TForm1::SetUpBandList() {
     list->setItem(row, 1, result);
     ++row;
   }
+  // The strip above the list is its caption for screen readers.
+  list->setAccessibleName(ui_->Header1->text().trimmed());
   list->setColumnWidth(0, 60);
   list->setColumnWidth(1, 154);
   QHeaderView* header = list->horizontalHeader();
@@ -159,6 +162,8 @@ void TForm1::SetUpAboutPage() {
   }
   ui_->TabSheet3->installEventFilter(this);
   ui_->AboutSite->installEventFilter(this);
+  // A screen reader user follows the link with the reader's press action.
+  MakeAccessibleLink(ui_->AboutSite, [this] { RunGuarded([this] { AboutSiteMouseDown(); }); });
 }
 
 void TForm1::SizeLabelsToCaptions() {
