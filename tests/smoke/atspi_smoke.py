@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""Works the real program the way a screen reader does, over AT-SPI on a private X server:
+finds the weight box by its name, types a weight, presses "Calculate" and reads the BMI box.
+
+Usage: atspi_smoke.py PROGRAM. It starts its own X server, session bus and accessibility
+bus. Exits 77 (skipped) with the reason when one of them cannot be had.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+SKIP = 77
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+def skip(reason):
+    print("SKIPPED: " + reason)
+    sys.exit(SKIP)
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_fd, 32)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_fd)
+    if not number.strip():
+        xvfb.kill()
+        skip("Xvfb did not start")
+    return xvfb, ":" + number.decode().strip()
+
+
+def wait_for(what, find, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = find()
+        if found is not None:
+            return found
+        time.sleep(0.2)
+    fail("not found over AT-SPI: " + what)
+
+
+def descendants(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def outer(program):
+    """Starts the X server and a private session bus, and runs the checks inside them."""
+    for tool, package in (("Xvfb", "xvfb"), ("dbus-run-session", "dbus")):
+        if shutil.which(tool) is None:
+            skip(f"{tool} is not installed (apt-get install {package})")
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        skip(f"{BUS_LAUNCHER} is missing (apt-get install at-spi2-core)")
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        skip("python3-pyatspi is not installed (apt-get install python3-pyatspi)")
+    xvfb, display = start_xvfb()
+    try:
+        env = dict(os.environ, DISPLAY=display)
+        result = subprocess.run(
+            ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside",
+             program], env=env, timeout=120)
+        return result.returncode
+    except subprocess.TimeoutExpired:
+        fail("the accessibility check did not end within 120 s")
+    finally:
+        xvfb.kill()
+        xvfb.wait()
+
+
+def inside(program):
+    """Runs on the private session bus: the accessibility bus, the program, the checks."""
+    launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    app = None
+    try:
+        time.sleep(0.5)
+        if launcher.poll() is not None:
+            skip("the accessibility bus did not start")
+        import pyatspi
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QT_ACCESSIBILITY="1")
+        app = subprocess.Popen([program], env=env)
+
+        desktop = pyatspi.Registry.getDesktop(0)
+
+        def application():
+            for i in range(desktop.childCount):
+                candidate = desktop.getChildAtIndex(i)
+                if candidate is not None and candidate.name.lower().startswith("sveltara"):
+                    return candidate
+            return None
+
+        found = wait_for("the application", application)
+
+        def named(role, name):
+            def find():
+                for node in descendants(found):
+                    if node.getRole() == role and node.name == name and node.getState().contains(
+                            pyatspi.STATE_SHOWING):
+                        return node
+                return None
+            return wait_for(f"{name!r}", find)
+
+        weight = named(pyatspi.ROLE_TEXT, "Your Weight (kg):")
+        weight.queryEditableText().setTextContents("80")
+        print("typed 80 into", repr(weight.name))
+        calculate = named(pyatspi.ROLE_PUSH_BUTTON, "Calculate")
+        action = calculate.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("Press") if "Press" in names else 0)
+        print("pressed", repr(calculate.name), "with", names)
+        bmi = named(pyatspi.ROLE_TEXT, "Body Mass Index:")
+
+        def result():
+            text = bmi.queryText().getText(0, -1)
+            return text if text else None
+
+        shown = wait_for("a BMI result", result, seconds=10)
+        print("BMI box reads", repr(shown))
+        if shown != "26,1":
+            fail(f"the BMI box reads {shown!r}, expected '26,1' for 80 kg and 175 cm")
+        print("PASS")
+        return 0
+    finally:
+        if app is not None:
+            app.kill()
+            app.wait()
+        launcher.kill()
+        launcher.wait()
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--inside":
+        return inside(sys.argv[2])
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    return outer(sys.argv[1])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
