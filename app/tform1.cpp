@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
@@ -88,6 +89,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
   SetUpBandList();
   SetUpAboutPage();
   SizeLabelsToCaptions();
+  KeepCaptionsReadable();
   for (QLineEdit* box : findChildren<QLineEdit*>()) {
     InstallTypedLimit(box);
   }
@@ -180,6 +182,16 @@ void TForm1::SizeLabelsToCaptions() {
   }
 }
 
+void TForm1::KeepCaptionsReadable() {
+  // The captions' colours (navy, maroon, teal, red, blue) were chosen for a light page and
+  // all but vanish on a dark one. Under a dark system palette the window keeps a light one
+  // of its own; under a light one it follows the system.
+  const QPalette system = QApplication::palette();
+  const bool dark =
+      system.color(QPalette::Window).lightness() < system.color(QPalette::WindowText).lightness();
+  setPalette(dark ? QPalette(QColor(0xF0, 0xF0, 0xF0)) : QPalette());
+}
+
 void TForm1::ConnectHandlers() {
   connect(ui_->PageControl1, &QTabWidget::currentChanged, this,
           Guarded(this, &TForm1::PageControl1Change));
@@ -214,6 +226,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) {
     decimalSeparator_ = SystemDecimalSeparator();
+  } else if (event->type() == QEvent::ApplicationPaletteChange) {
+    KeepCaptionsReadable();
   }
   QWidget::changeEvent(event);
 }

@@ -50,6 +50,7 @@ class TForm1 : public QWidget {
   void SetUpBandList();
   void SetUpAboutPage();
   void SizeLabelsToCaptions();
+  void KeepCaptionsReadable();
   void ConnectHandlers();
   // Changes the page without it counting as the user's switch.
   void SetActivePage(int index);
