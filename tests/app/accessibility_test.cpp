@@ -163,13 +163,7 @@ TEST_F(WindowTest, EveryButtonIsReachedAndPressedWithTheKeyboardAlone) {
 
   bool dialogOpened = false;
   QTimer::singleShot(0, form.get(), [&dialogOpened] {
-    QWidget* dialog = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-          dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-          return dialog != nullptr;
-        },
-        5000);
+    auto* dialog = WaitForModal<QFileDialog>();
     if (dialog == nullptr) return;
     dialogOpened = true;
     QTest::keyClick(dialog, Qt::Key_Escape);

@@ -59,13 +59,7 @@ class SaveTest : public WindowTest {
   DialogVisit SaveResults(const DialogAction& action) {
     DialogVisit visit;
     QTimer::singleShot(0, form.get(), [&visit, action] {
-      QFileDialog* dialog = nullptr;
-      (void)QTest::qWaitFor(
-          [&] {
-            dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            return dialog != nullptr;
-          },
-          5000);
+      auto* dialog = WaitForModal<QFileDialog>();
       if (dialog == nullptr) return;
       auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       auto* typeList = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));

@@ -19,6 +19,20 @@
 
 namespace sveltara::testing {
 
+// The modal dialog of type `Dialog` once it is up, or nullptr after five seconds. Call it
+// from a timer started before the dialog's exec().
+template <class Dialog>
+Dialog* WaitForModal() {
+  Dialog* dialog = nullptr;
+  (void)QTest::qWaitFor(
+      [&] {
+        dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        return dialog != nullptr;
+      },
+      5000);
+  return dialog;
+}
+
 struct ShownError {
   QString caption;
   QString text;

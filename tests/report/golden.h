@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <ostream>
 
 #include "report/report.h"
@@ -43,6 +44,13 @@ inline ReportValues CalculatedValues() {
   v.idealWeight = QStringLiteral("68,5");
   v.advice = QStringLiteral("You have to add 6.5 kg.");
   return v;
+}
+
+// The lines of `layout` built from `values`.
+inline QStringList Lines(ReportLayout layout, const ReportValues& values) {
+  QStringList lines;
+  BuildReport(layout, values, lines);
+  return lines;
 }
 
 // The bytes of golden file `name` ("defaults.txt", "calculated.html", ...), with the date

@@ -18,12 +18,7 @@ namespace {
 using testing::CalculatedValues;
 using testing::DefaultValues;
 using testing::Golden;
-
-QStringList Lines(ReportLayout layout, const ReportValues& values) {
-  QStringList lines;
-  BuildReport(layout, values, lines);
-  return lines;
-}
+using testing::Lines;
 
 std::string Contents(const QString& path) {
   QFile file(path);

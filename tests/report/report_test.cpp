@@ -14,12 +14,7 @@ namespace {
 using testing::CalculatedValues;
 using testing::DefaultValues;
 using testing::Golden;
-
-QStringList Lines(ReportLayout layout, const ReportValues& values) {
-  QStringList lines;
-  BuildReport(layout, values, lines);
-  return lines;
-}
+using testing::Lines;
 
 std::string Bytes(const QByteArray& bytes) {
   return bytes.toStdString();
