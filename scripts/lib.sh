@@ -2,10 +2,12 @@
 
 # Debian packages the build and the tests need.
 SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  qt6-base-dev libgl-dev fonts-freefont-ttf libmpfr-dev libgmp-dev)
+  qt6-base-dev libgl-dev fonts-freefont-ttf libmpfr-dev libgmp-dev
+  dpkg-dev)  # dpkg-shlibdeps finds the Debian package's dependencies (cpack -G DEB)
 # What only the tests need: an X server for the end-to-end window test, and a browser to
 # read the HTML report.
-SVELTARA_TEST_PACKAGES=(xvfb python3-xlib chromium)
+SVELTARA_TEST_PACKAGES=(xvfb python3-xlib chromium
+  desktop-file-utils appstream)  # the desktops' validators for the installed files
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
