@@ -11,6 +11,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Sveltara"));
   QApplication::setApplicationVersion(QStringLiteral("1.1"));
+  // The installed desktop entry and icon carry this name (packaging/CMakeLists.txt).
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Sveltara"));
 
   std::unique_ptr<sveltara::TForm1> form;
   sveltara::RunGuarded([&form] {

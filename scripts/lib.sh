@@ -2,11 +2,13 @@
 
 # Debian packages the build and the tests need.
 SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  qt6-base-dev libgl-dev fonts-freefont-ttf libmpfr-dev libgmp-dev)
+  qt6-base-dev libgl-dev fonts-freefont-ttf libmpfr-dev libgmp-dev
+  dpkg-dev)  # dpkg-shlibdeps finds the Debian package's dependencies (cpack -G DEB)
 # What only the tests need: an X server for the end-to-end window test, a browser to read
-# the HTML report, and the accessibility bus with its Python client for the screen-reader
-# test.
-SVELTARA_TEST_PACKAGES=(xvfb python3-xlib chromium dbus-daemon at-spi2-core python3-pyatspi)
+# the HTML report, the accessibility bus with its Python client for the screen-reader test,
+# and the desktops' validators for the installed files.
+SVELTARA_TEST_PACKAGES=(xvfb python3-xlib chromium dbus-daemon at-spi2-core python3-pyatspi
+  desktop-file-utils appstream)
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
