@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -155,6 +156,10 @@ void TForm1::SetUpAboutPage() {
   ui_->AboutAuthor->setText(QStringLiteral("Author: ") + QString::fromUtf8(AuthorName));
   ui_->AboutEmail->setText(QStringLiteral("Email: ") + QString::fromUtf8(ContactAddress));
   ui_->AboutSite->setText(QString::fromUtf8(ProductPageUrl));
+  // Through QIcon the picture comes from its double-size drawing on a high-DPI screen
+  // instead of being blown up.
+  ui_->ProgramIcon->setPixmap(
+      QIcon(QStringLiteral(":/icons/sveltara-32.png")).pixmap(QSize(32, 32), devicePixelRatio()));
   // Moves without a button held reach only widgets that track the mouse.
   ui_->TabSheet3->setMouseTracking(true);
   ui_->AboutSite->setMouseTracking(true);
