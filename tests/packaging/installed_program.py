@@ -19,6 +19,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "smoke"))
+import xserver  # noqa: E402
+
 SKIP = 77
 SCREEN_W, SCREEN_H = 1280, 1024
 # "Save Results" on the second page, in window coordinates (app/tform1.ui: the button at
@@ -62,7 +65,7 @@ def main():
             os.path.join(root, "usr", "share", "applications", app_id + ".desktop"),
             "StartupWMClass")
 
-        xvfb, name = start_xvfb()
+        xvfb, name = xserver.start_xvfb(SCREEN_W, SCREEN_H)
         if xvfb is None:
             print("SKIPPED: Xvfb did not start")
             return SKIP
@@ -80,7 +83,7 @@ def main():
             os.mkdir(runtime, 0o700)
             # Nothing of the caller's desktop: the folders come from HOME alone.
             env = {"PATH": "/usr/bin:/bin", "HOME": home, "XDG_RUNTIME_DIR": runtime,
-                   "DISPLAY": ":" + name, "QT_QPA_PLATFORM": "xcb", "LANG": "C.UTF-8"}
+                   "DISPLAY": name, "QT_QPA_PLATFORM": "xcb", "LANG": "C.UTF-8"}
             app = subprocess.Popen([program], env=env)
             try:
                 run_case(x, app, wm_class, expected, scratch)
@@ -91,8 +94,7 @@ def main():
         return 0
     finally:
         if xvfb is not None:
-            xvfb.terminate()  # lets it remove its socket and lock for the next run
-            xvfb.wait()
+            xserver.stop(xvfb)
         shutil.rmtree(scratch, ignore_errors=True)
 
 
@@ -151,42 +153,12 @@ def desktop_value(path, key):
     fail(f"{path} has no {key}")
 
 
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-         "-dpi", "96", "-nolisten", "tcp"],
-        pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    # Read up to the newline: Xvfb gives up if the pipe closes before it has written it.
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 32)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_fd)
-    number = number.decode().strip()
-    if not number:
-        xvfb.kill()
-        xvfb.wait()
-        return None, None
-    return xvfb, number
-
-
 class Session:
     """Input and looks on the X server, through XTEST as a user's devices would give them."""
 
     def __init__(self, display, X, XK, protocol, xtest, name):
         self.X, self.XK, self.protocol, self.xtest = X, XK, protocol, xtest
-        for _ in range(50):  # the socket can lag a moment behind the display number
-            try:
-                self.display = display.Display(":" + name)
-                break
-            except Exception:
-                time.sleep(0.1)
-        else:
-            self.display = display.Display(":" + name)
+        self.display = display.Display(name)
         self.root = self.display.screen().root
 
     def wait_for(self, condition, app, what, timeout=30):

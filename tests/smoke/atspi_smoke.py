@@ -11,6 +11,8 @@ import subprocess
 import sys
 import time
 
+import xserver
+
 SKIP = 77
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
@@ -23,25 +25,6 @@ def skip(reason):
 def fail(message):
     print("FAIL: " + message)
     sys.exit(1)
-
-
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 32)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_fd)
-    if not number.strip():
-        xvfb.kill()
-        skip("Xvfb did not start")
-    return xvfb, ":" + number.decode().strip()
 
 
 def wait_for(what, find, seconds=20):
@@ -74,7 +57,9 @@ def outer(program):
         import pyatspi  # noqa: F401
     except ImportError:
         skip("python3-pyatspi is not installed (apt-get install python3-pyatspi)")
-    xvfb, display = start_xvfb()
+    xvfb, display = xserver.start_xvfb()
+    if xvfb is None:
+        skip("Xvfb did not start")
     try:
         env = dict(os.environ, DISPLAY=display)
         result = subprocess.run(
@@ -84,8 +69,7 @@ def outer(program):
     except subprocess.TimeoutExpired:
         fail("the accessibility check did not end within 120 s")
     finally:
-        xvfb.kill()
-        xvfb.wait()
+        xserver.stop(xvfb)
 
 
 def inside(program):

@@ -11,6 +11,8 @@ import subprocess
 import sys
 import time
 
+import xserver
+
 SKIP = 77
 SCREEN_W, SCREEN_H = 1280, 1024
 
@@ -31,29 +33,14 @@ def main():
         print("SKIPPED: Xvfb is not installed (apt-get install xvfb)")
         return SKIP
 
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-         "-dpi", "96", "-nolisten", "tcp"],
-        pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    # Read up to the newline: Xvfb gives up if the pipe closes before it has written it.
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 32)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_fd)
-    number = number.decode().strip()
-    if not number:
-        xvfb.kill()
+    xvfb, name = xserver.start_xvfb(SCREEN_W, SCREEN_H)
+    if xvfb is None:
         print("SKIPPED: Xvfb did not start")
         return SKIP
-    env = dict(os.environ, DISPLAY=":" + number, QT_QPA_PLATFORM="xcb")
+    env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb")
     app = None
     try:
-        screen_display = connect(display, ":" + number)
+        screen_display = display.Display(name)
         root = screen_display.screen().root
         app = subprocess.Popen([program], env=env)
 
@@ -89,18 +76,7 @@ def main():
     finally:
         if app is not None and app.poll() is None:
             app.kill()
-        xvfb.terminate()  # lets it remove its socket and lock for the next run
-        xvfb.wait()
-
-
-def connect(display, name):
-    # The socket can lag a moment behind the display number.
-    for _ in range(50):
-        try:
-            return display.Display(name)
-        except Exception:
-            time.sleep(0.1)
-    return display.Display(name)
+        xserver.stop(xvfb)
 
 
 def find_window(screen_display, root, name, app):
