@@ -6,6 +6,8 @@ SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-
 # What only the tests need: an X server for the end-to-end window test, and a browser to
 # read the HTML report.
 SVELTARA_TEST_PACKAGES=(xvfb python3-xlib chromium)
+# The fuzz targets: clang, with libFuzzer and the sanitizer runtimes.
+SVELTARA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
