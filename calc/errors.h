@@ -9,8 +9,12 @@ namespace sveltara {
 // error display shows, so nothing in between may decorate it.
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
-  std::string Message() const { return what(); }
+  explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+  // Kept whole: what() ends at the first NUL, and a refused text can contain one.
+  std::string Message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // A text that is not a number under the reading rule.

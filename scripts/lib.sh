@@ -9,6 +9,8 @@ SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-
 # and the desktops' validators for the installed files.
 SVELTARA_TEST_PACKAGES=(xvfb python3-xlib chromium dbus-daemon at-spi2-core python3-pyatspi
   desktop-file-utils appstream)
+# The fuzz targets: clang, with libFuzzer and the sanitizer runtimes.
+SVELTARA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi

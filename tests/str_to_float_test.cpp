@@ -89,6 +89,9 @@ TEST(StrToFloatTest, RefusedTextsNameTheWholeText) {
           << "'" << text << "'";
     }
   }
+  // A NUL does not end the text the message names (found by fuzzing).
+  const std::string withNul("1\0002", 3);  // "1", NUL, "2"
+  EXPECT_EQ(ErrorOf([&] { StrToFloat(withNul, U'.'); }), NotANumber(withNul));
 }
 
 TEST(StrToFloatTest, ThousandsSeparatorsAreNotAccepted) {
