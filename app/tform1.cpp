@@ -4,11 +4,14 @@
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPixmap>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -51,6 +54,15 @@ QFont FormFont() {
   return font;
 }
 
+// The program's icon, for the title bar and the About page. Read by Qt's own PNG reader:
+// with format detection on, QImageReader first loads every image-format plugin installed
+// to ask whether it reads PNG, which costs more than the decoding.
+QPixmap ProgramIcon() {
+  QImageReader reader(QStringLiteral(":/icons/sveltara-32.png"), QByteArrayLiteral("png"));
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
+}
+
 std::string TextOf(const QLineEdit* box) {
   return box->text().toStdString();
 }
@@ -82,6 +94,8 @@ QString ProgramFolder() {
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
   Form1 = this;
   InitAppResources();
+  // Set before the form is built, so that the tab strip is laid out once, in this font.
+  setFont(FormFont());
   ui_->setupUi(this);
   SetUpWindow();
   SetUpBandList();
@@ -107,7 +121,9 @@ void TForm1::SetUpWindow() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  setFont(FormFont());
+  const QPixmap icon = ProgramIcon();
+  setWindowIcon(QIcon(icon));
+  ui_->ProgramIcon->setPixmap(icon);
   setFixedSize(size());
   const QScreen* screen = this->screen();
   if (screen != nullptr) {
@@ -117,6 +133,12 @@ void TForm1::SetUpWindow() {
 
 void TForm1::SetUpBandList() {
   QTableWidget* list = ui_->ListViewBMI;
+  // The columns are added here rather than in the form: uic builds each page without a
+  // parent, in the default font, and a header measures its captions in bold, which would
+  // load the default family's bold face that the window never shows.
+  list->setColumnCount(2);
+  list->setHorizontalHeaderLabels({QCoreApplication::translate("TForm1", "BMI"),
+                                   QCoreApplication::translate("TForm1", "Result")});
   list->setRowCount(static_cast<int>(kBmiBands.size()));
   int row = 0;
   for (const BmiBand& band : kBmiBands) {

@@ -2,7 +2,10 @@
 // typed limits and keyboard.
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -57,6 +60,17 @@ TEST_F(WindowTest, IsAFixedDialogFrameCentredOnTheDesktop) {
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   const QRect desktop = form->screen()->virtualGeometry();
   EXPECT_EQ(form->pos(), DesktopCentre(desktop, form->size()));
+}
+
+TEST_F(WindowTest, TitleBarAndAboutPageShowTheProgramIcon) {
+  const QImage expected =
+      QImage(QStringLiteral(":/icons/sveltara-32.png")).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(expected.size(), QSize(32, 32));
+  const QIcon icon = form->windowIcon();
+  EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+  EXPECT_EQ(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+  const QPixmap shown = Find<QLabel>("ProgramIcon")->pixmap();
+  EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32), expected);
 }
 
 TEST(DesktopCentre, CentresOnTheWholeDesktopButNeverBeforeItsOrigin) {
