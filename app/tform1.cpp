@@ -22,6 +22,7 @@
 #include "app/build_settings.h"
 #include "app/edit_text.h"
 #include "app/error_display.h"
+#include "app/form_page.h"
 #include "app/link_opener.h"
 #include "app/save_dialog.h"
 #include "app/sveltara1.h"
@@ -41,18 +42,6 @@ namespace sveltara {
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// The layout was drawn for a narrow 11-pixel sans-serif. At that size FreeSans is the
-// closest fit: every caption ends before the box beside it. Liberation Sans, Arial and
-// Helvetica (a pixel wider on the longest captions) stand in where it is missing.
-QFont FormFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("Arial"), QStringLiteral("Helvetica")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
 
 // The program's icon, for the title bar and the About page. Read by Qt's own PNG reader:
 // with format detection on, QImageReader first loads every image-format plugin installed
@@ -133,12 +122,6 @@ void TForm1::SetUpWindow() {
 
 void TForm1::SetUpBandList() {
   QTableWidget* list = ui_->ListViewBMI;
-  // The columns are added here rather than in the form: uic builds each page without a
-  // parent, in the default font, and a header measures its captions in bold, which would
-  // load the default family's bold face that the window never shows.
-  list->setColumnCount(2);
-  list->setHorizontalHeaderLabels({QCoreApplication::translate("TForm1", "BMI"),
-                                   QCoreApplication::translate("TForm1", "Result")});
   list->setRowCount(static_cast<int>(kBmiBands.size()));
   int row = 0;
   for (const BmiBand& band : kBmiBands) {

@@ -1,5 +1,6 @@
 // The window as the user meets it: start state, frame, layout, captions, tab switches,
 // typed limits and keyboard.
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
@@ -170,6 +171,20 @@ TEST_F(WindowTest, CaptionsHaveTheirTextsAndColours) {
   EXPECT_EQ(Find<QPushButton>("ButtonSaveResults")->text(), QStringLiteral("Save Results"));
   EXPECT_EQ(Find<HeaderStrip>("Header1")->text(),
             QString(19, QLatin1Char(' ')) + QStringLiteral("BMI Table Results: "));
+}
+
+TEST_F(WindowTest, EveryControlOnEveryPageShowsTheWindowsFont) {
+  const QFontInfo window(form->font());
+  EXPECT_EQ(window.pixelSize(), 11);
+  const QStringList families = {QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Arial"), QStringLiteral("Helvetica")};
+  EXPECT_TRUE(families.contains(window.family())) << window.family().toStdString();
+  for (const QWidget* widget : form->findChildren<QWidget*>()) {
+    SCOPED_TRACE(widget->objectName().toStdString());
+    const QFontInfo shown(widget->font());
+    EXPECT_EQ(shown.family(), window.family());
+    EXPECT_EQ(shown.pixelSize(), 11);
+  }
 }
 
 // The right end of the caption's ink, in page coordinates.
