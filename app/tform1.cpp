@@ -6,11 +6,13 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPixmap>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -22,6 +24,7 @@
 #include "app/build_settings.h"
 #include "app/edit_text.h"
 #include "app/error_display.h"
+#include "app/form_page.h"
 #include "app/link_opener.h"
 #include "app/save_dialog.h"
 #include "app/sveltara1.h"
@@ -42,16 +45,20 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The layout was drawn for a narrow 11-pixel sans-serif. At that size FreeSans is the
-// closest fit: every caption ends before the box beside it. Liberation Sans, Arial and
-// Helvetica (a pixel wider on the longest captions) stand in where it is missing.
-QFont FormFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("Arial"), QStringLiteral("Helvetica")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
+// The program's icon, for the title bar and the About page, at the screen's scale: where
+// pixels are doubled it comes from its double-size drawing instead of being blown up. Read
+// by Qt's own PNG reader: with format detection on, QImageReader first loads every
+// image-format plugin installed to ask whether it reads PNG, which costs more than the
+// decoding.
+QPixmap ProgramIcon(qreal devicePixelRatio) {
+  const bool doubled = devicePixelRatio > 1.0;
+  QImageReader reader(doubled ? QStringLiteral(":/icons/sveltara-32@2x.png")
+                              : QStringLiteral(":/icons/sveltara-32.png"),
+                      QByteArrayLiteral("png"));
+  reader.setAutoDetectImageFormat(false);
+  QPixmap icon = QPixmap::fromImage(reader.read());
+  icon.setDevicePixelRatio(doubled ? 2.0 : 1.0);
+  return icon;
 }
 
 std::string TextOf(const QLineEdit* box) {
@@ -85,6 +92,8 @@ QString ProgramFolder() {
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
   Form1 = this;
   InitAppResources();
+  // Set before the form is built, so that the tab strip is laid out once, in this font.
+  setFont(FormFont());
   ui_->setupUi(this);
   SetUpWindow();
   SetUpBandList();
@@ -111,7 +120,9 @@ void TForm1::SetUpWindow() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  setFont(FormFont());
+  const QPixmap icon = ProgramIcon(devicePixelRatio());
+  setWindowIcon(QIcon(icon));
+  ui_->ProgramIcon->setPixmap(icon);
   setFixedSize(size());
   const QScreen* screen = this->screen();
   if (screen != nullptr) {
@@ -156,10 +167,6 @@ void TForm1::SetUpAboutPage() {
   ui_->AboutAuthor->setText(QStringLiteral("Author: ") + QString::fromUtf8(AuthorName));
   ui_->AboutEmail->setText(QStringLiteral("Email: ") + QString::fromUtf8(ContactAddress));
   ui_->AboutSite->setText(QString::fromUtf8(ProductPageUrl));
-  // Through QIcon the picture comes from its double-size drawing on a high-DPI screen
-  // instead of being blown up.
-  ui_->ProgramIcon->setPixmap(
-      QIcon(QStringLiteral(":/icons/sveltara-32.png")).pixmap(QSize(32, 32), devicePixelRatio()));
   // Moves without a button held reach only widgets that track the mouse.
   ui_->TabSheet3->setMouseTracking(true);
   ui_->AboutSite->setMouseTracking(true);

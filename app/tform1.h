@@ -1,6 +1,7 @@
 #pragma once
 // The program's one window: three pages (the BMI, the ideal weight, About) and the handlers
-// behind them. Positions, captions, colours, defaults and tab order come from tform1.ui.
+// behind them. Positions, captions, colours, defaults and tab order come from tform1.ui; the
+// icon is set in code, where it costs less at start-up.
 #include <QWidget>
 #include <memory>
 

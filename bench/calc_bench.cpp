@@ -1,9 +1,18 @@
-// One calculation of each tab, from the typed texts to the texts shown.
+// One calculation of each tab, from the typed texts to the texts shown; then what "Save
+// Results" does after its dialog: the report's lines and bytes, and the write of the file.
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include "calc/bmi.h"
+#include "calc/errors.h"
 #include "calc/ideal_weight.h"
 #include "calc/numbers.h"
+#include "report/report.h"
+#include "report/report_file.h"
 
 namespace {
 
@@ -40,6 +49,60 @@ void BM_FloatToStrHuge(benchmark::State& state) {
     benchmark::DoNotOptimize(FloatToStr(1.2345e4000L, U'.'));
 }
 BENCHMARK(BM_FloatToStrHuge);
+
+// The texts the window quotes after both calculations of its defaults.
+ReportValues RealisticValues() {
+  ReportValues v;
+  v.date = TodayText();
+  v.weight = QStringLiteral("62");
+  v.height = QStringLiteral("175");
+  v.bmi = QStringLiteral("20,2");
+  v.bandRange = QStringLiteral("18.5 - 25");
+  v.bandResult = QStringLiteral("Normal weight");
+  v.wrist = QStringLiteral("16");
+  v.ankle = QStringLiteral("23");
+  v.legsLength = QStringLiteral("88");
+  v.idealWeight = QStringLiteral("68,5");
+  v.advice = QStringLiteral("You have to add 6.5 kg.");
+  v.firstTabCaption = QStringLiteral("Body Mass Index (BMI)");
+  v.windowCaption = QStringLiteral("Sveltara 1.1");
+  v.productPageUrl = QStringLiteral("https://www.example.com/sveltara/");
+  return v;
+}
+
+// The lines of one layout and their bytes, as they go to the file.
+void BM_BuildReport(benchmark::State& state, ReportLayout layout) {
+  const ReportValues values = RealisticValues();
+  for (auto _ : state) {
+    QStringList lines;
+    BuildReport(layout, values, lines);
+    QByteArray bytes = ReportBytes(lines);
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK_CAPTURE(BM_BuildReport, text, ReportLayout::Text);
+BENCHMARK_CAPTURE(BM_BuildReport, html, ReportLayout::Html);
+
+// One report file written in a temporary folder, replacing the one before: a new file
+// beside it, every byte on the disk, then the rename. Bound by the disk, not the processor.
+void BM_WriteReport(benchmark::State& state) {
+  const QTemporaryDir folder;
+  if (!folder.isValid()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  QStringList lines;
+  BuildReport(ReportLayout::Html, RealisticValues(), lines);
+  const QString path = folder.filePath(QStringLiteral("report.html"));
+  try {
+    for (auto _ : state) {
+      WriteReport(lines, path);
+    }
+  } catch (const Exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_WriteReport)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

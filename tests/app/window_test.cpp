@@ -1,8 +1,12 @@
 // The window as the user meets it: start state, frame, layout, captions, tab switches,
 // typed limits and keyboard.
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -57,6 +61,17 @@ TEST_F(WindowTest, IsAFixedDialogFrameCentredOnTheDesktop) {
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   const QRect desktop = form->screen()->virtualGeometry();
   EXPECT_EQ(form->pos(), DesktopCentre(desktop, form->size()));
+}
+
+TEST_F(WindowTest, TitleBarAndAboutPageShowTheProgramIcon) {
+  const QImage expected =
+      QImage(QStringLiteral(":/icons/sveltara-32.png")).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(expected.size(), QSize(32, 32));
+  const QIcon icon = form->windowIcon();
+  EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+  EXPECT_EQ(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+  const QPixmap shown = Find<QLabel>("ProgramIcon")->pixmap();
+  EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32), expected);
 }
 
 TEST(DesktopCentre, CentresOnTheWholeDesktopButNeverBeforeItsOrigin) {
@@ -156,6 +171,20 @@ TEST_F(WindowTest, CaptionsHaveTheirTextsAndColours) {
   EXPECT_EQ(Find<QPushButton>("ButtonSaveResults")->text(), QStringLiteral("Save Results"));
   EXPECT_EQ(Find<HeaderStrip>("Header1")->text(),
             QString(19, QLatin1Char(' ')) + QStringLiteral("BMI Table Results: "));
+}
+
+TEST_F(WindowTest, EveryControlOnEveryPageShowsTheWindowsFont) {
+  const QFontInfo window(form->font());
+  EXPECT_EQ(window.pixelSize(), 11);
+  const QStringList families = {QStringLiteral("FreeSans"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Arial"), QStringLiteral("Helvetica")};
+  EXPECT_TRUE(families.contains(window.family())) << window.family().toStdString();
+  for (const QWidget* widget : form->findChildren<QWidget*>()) {
+    SCOPED_TRACE(widget->objectName().toStdString());
+    const QFontInfo shown(widget->font());
+    EXPECT_EQ(shown.family(), window.family());
+    EXPECT_EQ(shown.pixelSize(), 11);
+  }
 }
 
 // The right end of the caption's ink, in page coordinates.
