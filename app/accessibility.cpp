@@ -63,8 +63,9 @@ void MakeAccessibleLink(QLabel* label, std::function<void()> press) {
   }();
   (void)installed;
   new LinkPress(label, std::move(press));
-  // An interface made while the label was being built describes a plain label; drop it so
-  // the next query makes the link.
+  // Qt makes a label's interface as soon as its text is set, even with no screen reader
+  // listening; that one describes a plain label. Drop it so that the next query makes the
+  // link.
   if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
       made != nullptr && made->role() != QAccessible::Link) {
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
