@@ -7,6 +7,7 @@ bus. Exits 77 (skipped) with the reason when one of them cannot be had.
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -74,8 +75,10 @@ def outer(program):
 
 def inside(program):
     """Runs on the private session bus: the accessibility bus, the program, the checks."""
+    # In a process group of its own, so that its bus daemon goes with it at the end.
     launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
     app = None
     try:
         time.sleep(0.5)
@@ -130,7 +133,10 @@ def inside(program):
         if app is not None:
             app.kill()
             app.wait()
-        launcher.kill()
+        try:
+            os.killpg(launcher.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
         launcher.wait()
 
 
