@@ -98,6 +98,24 @@ def main():
         shutil.rmtree(scratch, ignore_errors=True)
 
 
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "report", "golden",
+                      "defaults.txt")
+
+
+def check_against_golden(path):
+    """The saved report is the golden one of the start-up texts, byte for byte, but for the
+    date, which is today's."""
+    with open(path, "rb") as saved, open(GOLDEN, "rb") as golden:
+        got, want = saved.read(), golden.read()
+    got_date, _, got_rest = got.partition(b"\r\n")
+    _, _, want_rest = want.partition(b"\r\n")
+    if not got_date.startswith(b"Date: ") or len(got_date) <= len(b"Date: "):
+        fail(f"the first line is {got_date!r}, expected the date")
+    if got_rest != want_rest:
+        fail(f"the saved report differs from {GOLDEN} after its date line:\n{got!r}")
+    print(f"the report matches the golden file ({got_date.decode()})")
+
+
 def run_case(x, app, wm_class, expected_folder, scratch):
     window = x.find_window(lambda w: w.get_wm_name() == CAPTION, app, "the main window")
     classes = window.get_wm_class()
@@ -134,6 +152,7 @@ def run_case(x, app, wm_class, expected_folder, scratch):
     if found != [target]:
         fail(f"the report went to {found}, expected {target}: the dialog did not open there")
     print(f"the dialog opened in {expected_folder}; the report is {target}")
+    check_against_golden(target)
     os.remove(target)
 
     x.close(window)
