@@ -10,6 +10,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 import xserver
@@ -61,8 +62,11 @@ def outer(program):
     xvfb, display = xserver.start_xvfb()
     if xvfb is None:
         skip("Xvfb did not start")
+    # A runtime folder of its own: the accessibility bus puts its socket there, so a bus
+    # left behind by another run or the user's own session cannot get in the way.
+    runtime = tempfile.mkdtemp(prefix="sveltara-atspi-")
     try:
-        env = dict(os.environ, DISPLAY=display)
+        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
         result = subprocess.run(
             ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside",
              program], env=env, timeout=120)
@@ -71,6 +75,7 @@ def outer(program):
         fail("the accessibility check did not end within 120 s")
     finally:
         xserver.stop(xvfb)
+        shutil.rmtree(runtime, ignore_errors=True)
 
 
 def inside(program):

@@ -11,7 +11,11 @@ def start_xvfb(width=1280, height=1024, dpi=96):
     read_fd, write_fd = os.pipe()
     xvfb = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
-         "-dpi", str(dpi), "-nolisten", "tcp"],
+         "-dpi", str(dpi), "-nolisten", "tcp",
+         # Without it the server resets whenever its last client leaves (our own probe, or a
+         # helper that sets a root property and goes), and a client connecting just then
+         # is refused.
+         "-noreset"],
         pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
     # Read up to the newline: Xvfb gives up if the pipe closes before it has written it.
