@@ -45,8 +45,6 @@ class AccessibleLink : public QAccessibleWidget {
     if (action != pressAction()) return;
     if (const LinkPress* press = PressOf(widget())) (*press)();
   }
-
-  QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
 QAccessibleInterface* LinkFactory(const QString& className, QObject* object) {

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QScopeGuard>
@@ -85,8 +84,7 @@ QPoint DesktopCentre(const QRect& desktop, const QSize& size) {
 }
 
 QString ProgramFolder() {
-  const QString program = QCoreApplication::applicationFilePath();
-  return program.left(program.lastIndexOf(QLatin1Char('/')) + 1);
+  return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {

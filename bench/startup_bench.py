@@ -31,6 +31,11 @@ import sys
 import tempfile
 import time
 
+# The private X server the tests use too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "smoke"))
+import xserver  # noqa: E402
+
 try:
     from Xlib import X, display, protocol
     from Xlib.ext import damage
@@ -62,24 +67,6 @@ class Failure(Exception):
     pass
 
 
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-dpi", "96",
-         "-nolisten", "tcp"],
-        pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    # Read up to the newline: Xvfb gives up if the pipe closes before it has written it.
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 32)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_fd)
-    return xvfb, number.decode().strip()
-
-
 def start_session_bus(folder):
     """A private session bus, as a desktop has one; (process, address) or (None, None)."""
     if shutil.which("dbus-daemon") is None:
@@ -97,21 +84,11 @@ def start_session_bus(folder):
     return bus, address
 
 
-def connect(name):
-    # The socket can lag a moment behind the display number.
-    for _ in range(50):
-        try:
-            return display.Display(name)
-        except Exception:
-            time.sleep(0.1)
-    return display.Display(name)
-
-
 class Bench:
     def __init__(self, name, env, settle):
         self.env = env
         self.settle = settle
-        self.d = connect(name)
+        self.d = display.Display(name)
         self.d.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.damage_event = None
         if self.d.has_extension("DAMAGE"):
@@ -280,15 +257,13 @@ def main():
     args.baseline = os.path.abspath(args.baseline)
     args.program = os.path.abspath(args.program)
 
-    xvfb, number = start_xvfb()
-    if not number:
-        xvfb.kill()
-        xvfb.wait()
+    xvfb, name = xserver.start_xvfb()
+    if xvfb is None:
         print("SKIPPED: Xvfb did not start")
         return SKIP
     folder = tempfile.TemporaryDirectory(prefix="startup-bench.")
     bus, address = start_session_bus(folder.name)
-    env = dict(os.environ, DISPLAY=":" + number, QT_QPA_PLATFORM="xcb")
+    env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb")
     if address:
         env["DBUS_SESSION_BUS_ADDRESS"] = address
     try:
@@ -296,7 +271,7 @@ def main():
         print("baseline: " + args.baseline)
         print("program:  " + args.program)
         print("session bus: " + ("private" if address else "none of our own"))
-        measure(args, Bench(":" + number, env, args.settle))
+        measure(args, Bench(name, env, args.settle))
         print("machine:  " + describe_machine())
         return 0
     except Failure as failure:
@@ -306,8 +281,7 @@ def main():
         if bus is not None:
             bus.terminate()
             bus.wait()
-        xvfb.terminate()  # lets it remove its socket and lock for the next run
-        xvfb.wait()
+        xserver.stop(xvfb)
         folder.cleanup()
 
 

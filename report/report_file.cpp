@@ -5,16 +5,10 @@
 #include <QStringEncoder>
 
 namespace sveltara {
-namespace {
-
-std::string Utf8(const QString& text) {
-  return text.toStdString();
-}
-
-}  // namespace
 
 EFCreateError::EFCreateError(const QString& path, const QString& reason)
-    : Exception("Cannot create file " + Utf8(QDir::toNativeSeparators(path))), reason_(reason) {}
+    : Exception("Cannot create file " + QDir::toNativeSeparators(path).toStdString()),
+      reason_(reason) {}
 
 EWriteError::EWriteError(const QString& reason)
     : Exception("Stream write error"), reason_(reason) {}

@@ -39,18 +39,8 @@ struct DialogVisit {
   bool asksBeforeReplacing = true;
 };
 
-std::string Contents(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll().toStdString();
-}
-
 std::string GoldenToday(const char* name) {
   return Golden(name, TodayText()).toStdString();
-}
-
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 class SaveTest : public WindowTest {

@@ -1,10 +1,12 @@
 #pragma once
-// The golden report files and the window texts they were written for.
+// The golden report files, the window texts they were written for, and looking at files.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <ostream>
+#include <string>
 
 #include "report/report.h"
 
@@ -61,6 +63,18 @@ inline QByteArray Golden(const char* name, const QString& date = QString()) {
   QByteArray bytes = file.readAll();
   if (!date.isEmpty()) bytes.replace(kGoldenDate.toUtf8(), date.toUtf8());
   return bytes;
+}
+
+// A file's whole content, or "<missing>".
+inline std::string Contents(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll().toStdString();
+}
+
+// Every name in `folder`, hidden ones included: a stray temporary file shows here.
+inline QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 }  // namespace sveltara::testing

@@ -16,24 +16,16 @@ namespace sveltara {
 namespace {
 
 using testing::CalculatedValues;
+using testing::Contents;
 using testing::DefaultValues;
+using testing::Entries;
 using testing::Golden;
 using testing::Lines;
-
-std::string Contents(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll().toStdString();
-}
 
 void Put(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 // What WriteReport raised, as "message"; "" when it returned normally.
