@@ -271,6 +271,14 @@ void Mismatch(Counts& counts, std::string_view kind, std::uint64_t i, const std:
   PrintMismatch(std::string(kind) + " #" + std::to_string(i) + ": " + what);
 }
 
+// The x87's own division, zero divisors included: the format defines them and comparing
+// them is the point here, so the sanitizer build's check for them is off in this function
+// alone (the calculations never divide by zero: their checked division refuses first).
+__attribute__((no_sanitize("float-divide-by-zero"))) long double X87Div(long double a,
+                                                                        long double b) {
+  return a / b;
+}
+
 // Raising and catching costs a thousand times an operation: the checked operations run on
 // one operation in this many (all of them decide by the tests compared on every one).
 constexpr std::uint64_t kCheckedEvery = 32;
@@ -358,7 +366,7 @@ void CheckOne(Counts& counts, Kind which, std::uint64_t stream, std::uint64_t i)
         [](SoftExtended a, SoftExtended b) { SoftChecked::Mul(a, b); });
   } else if (which == Kind::kDiv) {
     CheckBinary(
-        counts, kind, i, Operands(r, '/'), Hard::Div, Soft::Div,
+        counts, kind, i, Operands(r, '/'), X87Div, Soft::Div,
         [](long double a, long double b) { HardChecked::Div(a, b); },
         [](SoftExtended a, SoftExtended b) { SoftChecked::Div(a, b); });
   } else if (which == Kind::kToFloat || which == Kind::kToDouble) {
