@@ -64,14 +64,17 @@ TEST_F(WindowTest, IsAFixedDialogFrameCentredOnTheDesktop) {
 }
 
 TEST_F(WindowTest, TitleBarAndAboutPageShowTheProgramIcon) {
-  const QImage expected =
-      QImage(QStringLiteral(":/icons/sveltara-32.png")).convertToFormat(QImage::Format_ARGB32);
+  // Compared premultiplied, as a pixmap holds them: back from premultiplied, a half-transparent
+  // pixel can differ from the file in its last bit.
+  const QImage expected = QImage(QStringLiteral(":/icons/sveltara-32.png"))
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   ASSERT_EQ(expected.size(), QSize(32, 32));
   const QIcon icon = form->windowIcon();
   EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
-  EXPECT_EQ(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+  EXPECT_EQ(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            expected);
   const QPixmap shown = Find<QLabel>("ProgramIcon")->pixmap();
-  EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32), expected);
+  EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
 }
 
 TEST(DesktopCentre, CentresOnTheWholeDesktopButNeverBeforeItsOrigin) {

@@ -4,13 +4,14 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdint>
 
 namespace sveltara::testing {
 
 class WriteLimit {
  public:
   static constexpr bool kSupported = true;
-  static constexpr rlim_t kNone = RLIM_INFINITY;
+  static constexpr std::uint64_t kNone = RLIM_INFINITY;
 
   explicit WriteLimit(rlim_t bytes) {
     previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
