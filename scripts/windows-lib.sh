@@ -35,3 +35,69 @@ SVELTARA_QT_PATCHES=(
   "cve-2023-32763.diff 08f39e27bfa25994fb2c011127d525d76880c16014a96bcab0c28b15ad7aed5e"
   "upstream_Add-HPPA-detection.patch 21f638a91ecdb0b38b138b675eceff8f32e1624bcee09ec9c912b2e8326e50bb"
   "upstream_Add-M68k-detection.patch 6041ab96d63ff8ff7e06ac937e6b4be403cd25ab326998755e820916cf320fb5")
+
+# The MinGW runtime DLLs the cross-built programs need (libstdc++, libgcc, winpthread).
+mingw_runtime_dirs() {
+  local compiler=x86_64-w64-mingw32-g++-posix file
+  for file in libstdc++-6.dll libwinpthread-1.dll; do
+    dirname "$(readlink -f "$("$compiler" -print-file-name="$file")")"
+  done | sort -u
+}
+
+# A Unix path as Wine names it (its drive Z: is the Unix root).
+wine_path() {
+  local path
+  path=$(readlink -f "$1")
+  echo "Z:${path//\//\\}"
+}
+
+# wine_session_start QT_PREFIX: a private Wine prefix for this run, with one wineserver kept
+# running for it (each test program would otherwise start its own, 3.5 s each), and the
+# environment the cross-built test programs need. wine_session_stop ends it and removes
+# the prefix.
+wine_session_start() {
+  local qt=$1 dir winepath
+  SVELTARA_WINE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/sveltara-wine.XXXXXX")
+  export WINEPREFIX="$SVELTARA_WINE_DIR/prefix"
+  export WINEDEBUG=-all
+  # No offer to install Mono or Gecko, which nothing here uses.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  winepath=$(wine_path "$qt/bin")
+  for dir in $(mingw_runtime_dirs); do winepath+=";$(wine_path "$dir")"; done
+  export WINEPATH="$winepath"
+  # Wine takes the user's regional settings from the Unix locale: "." as the decimal
+  # separator, as the tests expect unless one sets its own (LC_ALL=de_DE.UTF-8 gives ",").
+  export LC_ALL=C.UTF-8
+  # Qt's variables reach a program under Wine in this form only. The offscreen platform on
+  # Windows has no system fonts: it reads the font files of one folder.
+  export WINEQT_QPA_PLATFORM=offscreen
+  WINEQT_QPA_FONTDIR=$(wine_path /usr/share/fonts/truetype/freefont)
+  export WINEQT_QPA_FONTDIR
+  # Qt Test logs through OutputDebugString where there is no console.
+  export WINEQT_FORCE_STDERR_LOGGING=1
+  # One private X server for the whole run: Wine's desktop belongs to the first program that
+  # needs one and keeps its display, so every program of the run must see the same one
+  # (the window tests themselves draw offscreen).
+  local xvfb
+  xvfb=$(/usr/bin/python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import xserver
+process, name = xserver.start_xvfb()
+print(process.pid, name) if process else sys.exit(1)' "$PWD/tests/smoke")
+  SVELTARA_WINE_XVFB=${xvfb% *}
+  export DISPLAY=${xvfb#* }
+  # The server starts in the prefix's folder, which must exist; wineboot fills it.
+  mkdir -p "$WINEPREFIX"
+  wineserver -p
+  # Windows left to a window manager (Wine's default), so that a program's X window is its
+  # client area. With none running, Wine waits 2 s whenever a window is hidden.
+  wineboot -i >/dev/null 2>&1
+}
+
+wine_session_stop() {
+  if [ -n "${SVELTARA_WINE_DIR:-}" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    kill "$SVELTARA_WINE_XVFB" 2>/dev/null || true
+    rm -rf "$SVELTARA_WINE_DIR"
+    SVELTARA_WINE_DIR=
+  fi
+}
