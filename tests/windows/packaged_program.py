@@ -4,7 +4,8 @@ zip, starts sveltara.exe, and checks the window (caption, 418 x 249 client area)
 the BMI and the ideal weight with clicks and typing; saves the results through the native
 save dialog and compares the report with the golden file, byte for byte but for the date.
 
-Usage: packaged_program.py ZIP. Needs the Wine session of scripts/windows (WINEPREFIX and its
+Usage: packaged_program.py ZIP [--german]. With --german the user's regional settings are
+German ones (german_regional_settings.sh), and the report's amount has a decimal comma. Needs the Wine session of scripts/windows (WINEPREFIX and its
 DISPLAY). Exits 77 (skipped) without them, wine or python3-xlib. With SVELTARA_SHOTS=DIR it
 saves what the X server shows at each step as PNG files there.
 
@@ -46,6 +47,7 @@ def centre(x, y, w, h):
 
 def main():
     zip_path = sys.argv[1]
+    german = "--german" in sys.argv[2:]
     try:
         from Xlib import X, XK, display, protocol
         from Xlib.ext import xtest
@@ -66,7 +68,8 @@ def main():
         env = dict(os.environ)
         env.pop("WINEQT_QPA_PLATFORM", None)  # the real Windows platform
         x = installed_program.Session(display, X, XK, protocol, xtest, os.environ["DISPLAY"])
-        app = subprocess.Popen(["wine", program], env=env, cwd=scratch)
+        start = [os.path.join(HERE, "german_regional_settings.sh")] if german else ["wine"]
+        app = subprocess.Popen(start + [program], env=env, cwd=scratch)
         window = x.find_window(lambda w: w.get_wm_name() == CAPTION, app, "the main window")
         geometry = window.get_geometry()
         print(f"window '{CAPTION}' {geometry.width}x{geometry.height}")
@@ -116,7 +119,7 @@ def main():
         saved = target + ".txt"
         x.wait_for(lambda: os.path.exists(saved) and os.path.getsize(saved) > 0, app,
                    "the saved report")
-        compare(saved)
+        compare(saved, german)
 
         x.close(window)
         try:
@@ -147,9 +150,13 @@ def key(c):
     return names.get(c, c)
 
 
-def compare(path):
+def compare(path, german):
     with open(path, "rb") as saved, open(GOLDEN, "rb") as golden:
         got, want = saved.read(), golden.read()
+    if german:
+        # The advice's amount follows the regional settings; the shown results keep their
+        # fixed comma.
+        want = want.replace(b"You have to add 6.5 kg.", b"You have to add 6,5 kg.")
     got_date, _, got_rest = got.partition(b"\r\n")
     _, _, want_rest = want.partition(b"\r\n")
     if not got_date.startswith(b"Date: ") or len(got_date) <= len(b"Date: "):
