@@ -78,12 +78,7 @@ wine_session_start() {
   # One private X server for the whole run: Wine's desktop belongs to the first program that
   # needs one and keeps its display, so every program of the run must see the same one
   # (the window tests themselves draw offscreen).
-  local xvfb
-  xvfb=$(/usr/bin/python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import xserver
-process, name = xserver.start_xvfb()
-print(process.pid, name) if process else sys.exit(1)' "$PWD/tests/smoke")
-  SVELTARA_WINE_XVFB=${xvfb% *}
-  export DISPLAY=${xvfb#* }
+  start_private_xvfb
   # The server starts in the prefix's folder, which must exist; wineboot fills it.
   mkdir -p "$WINEPREFIX"
   wineserver -p
@@ -96,7 +91,7 @@ wine_session_stop() {
   if [ -n "${SVELTARA_WINE_DIR:-}" ]; then
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
-    kill "$SVELTARA_WINE_XVFB" 2>/dev/null || true
+    kill "$SVELTARA_XVFB_PID" 2>/dev/null || true
     rm -rf "$SVELTARA_WINE_DIR"
     SVELTARA_WINE_DIR=
   fi
