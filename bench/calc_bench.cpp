@@ -45,8 +45,9 @@ void BM_StrToFloatLongText(benchmark::State& state) {
 BENCHMARK(BM_StrToFloatLongText);
 
 void BM_FloatToStrHuge(benchmark::State& state) {
+  const fp::Extended huge = StrToFloat("1.2345e4000", U'.');
   for (auto _ : state)
-    benchmark::DoNotOptimize(FloatToStr(1.2345e4000L, U'.'));
+    benchmark::DoNotOptimize(FloatToStr(huge, U'.'));
 }
 BENCHMARK(BM_FloatToStrHuge);
 

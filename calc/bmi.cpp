@@ -8,7 +8,7 @@ namespace sveltara {
 namespace {
 
 // The extended value nearest to 0.01 (not the double nearest to it).
-constexpr long double kCentimetresToMetres = 0.01L;
+constexpr fp::Extended kCentimetresToMetres = fp::Constant(0xA3D70A3D70A3D70A, -70);
 
 }  // namespace
 
@@ -23,6 +23,7 @@ int BmiBandIndex(float f) {
 
 BmiCalculation CalculateBmi(std::string_view weightText, std::string_view heightText,
                             char32_t decimalSeparator) {
+  const fp::PrecisionGuard guard;
   BmiCalculation c{};
   c.weight = fp::ToSingle(StrToFloat(weightText, decimalSeparator));
   c.height = fp::ToSingle(fp::Mul(StrToFloat(heightText, decimalSeparator), kCentimetresToMetres));

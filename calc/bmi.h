@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/extended.h"
+
 namespace sveltara {
 
 struct BmiBand {
@@ -34,13 +36,13 @@ int BmiBandIndex(float f);
 
 // One BMI calculation with its working values.
 struct BmiCalculation {
-  float weight;               // w, kilograms
-  float height;               // h, metres
-  long double heightSquared;  // h * h, exact
-  long double bmi;            // Q = w / h^2, unrounded
-  float bmi32;                // F, Q rounded to a 32-bit float: decides the band
-  std::string text;           // FormatCommaDecimal(Q)
-  int band;                   // BmiBandIndex(F)
+  float weight;                // w, kilograms
+  float height;                // h, metres
+  fp::Extended heightSquared;  // h * h, exact
+  fp::Extended bmi;            // Q = w / h^2, unrounded
+  float bmi32;                 // F, Q rounded to a 32-bit float: decides the band
+  std::string text;            // FormatCommaDecimal(Q)
+  int band;                    // BmiBandIndex(F)
 };
 
 // Reads the weight text, then the height text (under the decimal separator), and computes.

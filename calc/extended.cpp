@@ -4,10 +4,9 @@ namespace sveltara::fp {
 
 bool ExtendedPrecisionActive() {
   // volatile keeps the compiler from folding the sum at build time.
-  volatile long double one = 1.0L;
-  volatile long double tiny = 0x1p-63L;
-  const long double sum = one + tiny;
-  return sum != 1.0L;
+  volatile std::uint64_t one = 1;
+  const Extended sum = Ops::Add(FromUint64(one), Constant(1, -63));
+  return !Ops::Equal(sum, FromUint64(1));
 }
 
 }  // namespace sveltara::fp

@@ -1,21 +1,24 @@
 #pragma once
 
 // The arithmetic every calculation runs in: 80-bit extended precision, rounded to nearest
-// (ties to even) after each operation, with the three error conditions checked explicitly
-// at the operation that fails. Explicit checks rather than reading the FPU's sticky flags:
-// they hold at every optimisation level, and a failed calculation leaves no state behind.
+// (ties to even) after each operation. Where the compiler's long double is the x87 format,
+// that is the hardware; elsewhere (64-bit ARM, a compiler whose long double is a double) the
+// build defines SVELTARA_SOFT_EXTENDED and the same format is computed in software, with the
+// same result bits. This is the one place that chooses.
 
 #include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
-#include "calc/errors.h"
+#include "calc/checked_arithmetic.h"
 
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "Sveltara computes in the 80-bit extended format (64-bit mantissa); this platform's "
-              "long double is another format and would print other digits");
+#if defined(SVELTARA_SOFT_EXTENDED)
+#include "calc/soft_extended.h"
+#else
+#include "calc/hardware_extended.h"
+#endif
+
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "32-bit float and 64-bit double must be IEEE 754 binary32 and binary64");
 static_assert(FLT_EVAL_METHOD == 0,
@@ -23,59 +26,86 @@ static_assert(FLT_EVAL_METHOD == 0,
 
 namespace sveltara::fp {
 
+#if defined(SVELTARA_SOFT_EXTENDED)
+using Ops = SoftwareOps;
+inline constexpr std::string_view kArithmetic = "software";
+// No hardware state to hold.
+class PrecisionGuard {
+ public:
+  PrecisionGuard() {}
+};
+#else
+using Ops = HardwareOps;
+inline constexpr std::string_view kArithmetic = "x87";
+using PrecisionGuard = X87PrecisionGuard;
+#endif
+
+using Extended = Ops::Value;
+using Arithmetic = CheckedArithmetic<Ops>;
+
 // A narrower value entering the arithmetic: always exact.
-inline long double Widen(float x) {
-  return static_cast<long double>(x);
+inline Extended Widen(float x) {
+  return Ops::FromFloat(x);
 }
-inline long double Widen(double x) {
-  return static_cast<long double>(x);
+inline Extended Widen(double x) {
+  return Ops::FromDouble(x);
 }
-
-inline long double Add(long double a, long double b) {
-  const long double r = a + b;
-  if (std::isinf(r)) throw EOverflow();
-  return r;
+inline Extended FromInt64(std::int64_t i) {
+  return Ops::FromInt64(i);
 }
-
-inline long double Sub(long double a, long double b) {
-  const long double r = a - b;
-  if (std::isinf(r)) throw EOverflow();
-  return r;
+inline Extended FromUint64(std::uint64_t m) {
+  return Ops::FromUint64(m);
+}
+// m * 2^k for a constant with a normal value, at compile time.
+constexpr Extended Constant(std::uint64_t m, int k) {
+  return Ops::Constant(m, k);
 }
 
-inline long double Mul(long double a, long double b) {
-  const long double r = a * b;
-  if (std::isinf(r)) throw EOverflow();
-  return r;
+inline Extended Compose(bool negative, std::uint64_t m, int k) {
+  return Ops::Compose(negative, m, k);
+}
+// A finite non-zero x as m * 2^k with bit 63 of m set.
+inline auto Decompose(Extended x) {
+  return Ops::Decompose(x);
 }
 
-inline long double Div(long double a, long double b) {
-  if (b == 0.0L) {
-    if (a == 0.0L) throw EInvalidOp();
-    throw EZeroDivide();
-  }
-  const long double r = a / b;
-  if (std::isinf(r)) throw EOverflow();
-  return r;
+inline Extended Neg(Extended x) {
+  return Ops::Neg(x);
+}
+inline bool IsNaN(Extended x) {
+  return Ops::IsNaN(x);
+}
+inline bool IsInf(Extended x) {
+  return Ops::IsInf(x);
+}
+inline bool IsZero(Extended x) {
+  return Ops::IsZero(x);
+}
+inline bool SignBit(Extended x) {
+  return Ops::SignBit(x);
 }
 
-// Holds a value as a 32-bit float: rounded to nearest, ties to even. A value that rounds
-// beyond the float range is an overflow; one too small becomes a denormal or zero.
-inline float ToSingle(long double x) {
-  const float f = static_cast<float>(x);
-  if (std::isinf(f)) throw EOverflow();
-  return f;
+inline Extended Add(Extended a, Extended b) {
+  return Arithmetic::Add(a, b);
+}
+inline Extended Sub(Extended a, Extended b) {
+  return Arithmetic::Sub(a, b);
+}
+inline Extended Mul(Extended a, Extended b) {
+  return Arithmetic::Mul(a, b);
+}
+inline Extended Div(Extended a, Extended b) {
+  return Arithmetic::Div(a, b);
+}
+inline float ToSingle(Extended x) {
+  return Arithmetic::ToSingle(x);
+}
+inline std::int64_t Trunc64(Extended x) {
+  return Arithmetic::Trunc64(x);
 }
 
-// Truncation toward zero into a signed 64-bit integer. Magnitudes of 2^63 and more are an
-// invalid operation (checked before the cast, which would otherwise be undefined).
-inline std::int64_t Trunc64(long double x) {
-  if (!(std::fabs(x) < 0x1p63L)) throw EInvalidOp();
-  return static_cast<std::int64_t>(x);
-}
-
-// True when the FPU really rounds to a 64-bit mantissa. Some runtimes set the x87 precision
-// control to 53 bits; the calculations would then silently give other digits.
+// True when the arithmetic really rounds to a 64-bit significand: 1 + 2^-63 is not 1. On
+// the x87 this fails when the precision control is lowered and no guard holds it.
 bool ExtendedPrecisionActive();
 
 }  // namespace sveltara::fp

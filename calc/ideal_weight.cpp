@@ -8,7 +8,7 @@ namespace sveltara {
 namespace {
 
 // Each constant takes part at the width it is stored at: the last bits of Q depend on it.
-constexpr long double kCentimetresToMetres = 0.01L;  // extended
+constexpr fp::Extended kCentimetresToMetres = fp::Constant(0xA3D70A3D70A3D70A, -70);  // 0.01
 constexpr float kReferenceWrist = 15.0f;
 constexpr float kReferenceBmi = 21.5f;
 constexpr float kReferenceAnkle = 21.0f;
@@ -23,6 +23,7 @@ constexpr float kSmallestAdvisedDifference = 0.5f;
 IdealWeightCalculation CalculateIdealWeight(const IdealWeightInput& input,
                                             char32_t decimalSeparator) {
   using namespace fp;
+  const PrecisionGuard guard;
   IdealWeightCalculation c{};
   c.height = ToSingle(Mul(StrToFloat(input.height, decimalSeparator), kCentimetresToMetres));
   c.wrist = ToSingle(StrToFloat(input.wrist, decimalSeparator));
@@ -30,12 +31,11 @@ IdealWeightCalculation CalculateIdealWeight(const IdealWeightInput& input,
   c.legsLength =
       ToSingle(Mul(StrToFloat(input.legsLength, decimalSeparator), kCentimetresToMetres));
 
-  const long double heightSquared = Mul(Widen(c.height), Widen(c.height));
-  const long double wristTerm =
-      Add(Sub(Widen(c.wrist), Widen(kReferenceWrist)), Widen(kReferenceBmi));
-  const long double ankleTerm =
+  const Extended heightSquared = Mul(Widen(c.height), Widen(c.height));
+  const Extended wristTerm = Add(Sub(Widen(c.wrist), Widen(kReferenceWrist)), Widen(kReferenceBmi));
+  const Extended ankleTerm =
       Add(Mul(Sub(Widen(c.ankle), Widen(kReferenceAnkle)), Widen(kAnkleWeight)), wristTerm);
-  const long double legTerm =
+  const Extended legTerm =
       Mul(Sub(Div(Widen(c.legsLength), Widen(c.height)), Widen(kReferenceLegRatio)),
           Widen(kLegRatioWeight));
   c.bmi = Sub(ankleTerm, legTerm);
@@ -46,6 +46,7 @@ IdealWeightCalculation CalculateIdealWeight(const IdealWeightInput& input,
 
 AdviceCalculation CalculateAdvice(std::string_view weightText, std::string_view idealWeightText,
                                   std::string_view prefix, char32_t decimalSeparator) {
+  const fp::PrecisionGuard guard;
   AdviceCalculation c{};
   c.weight = StrToFloat(weightText, decimalSeparator);
   c.idealWeight = StrToFloat(idealWeightText, kResultSeparator);

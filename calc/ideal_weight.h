@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/extended.h"
+
 namespace sveltara {
 
 inline constexpr std::string_view kAdviceDrop = "You have to drop ";
@@ -24,13 +26,13 @@ struct IdealWeightInput {
 
 // One ideal-weight calculation with its working values.
 struct IdealWeightCalculation {
-  float height;             // H, metres
-  float wrist;              // W, centimetres
-  float ankle;              // A, centimetres
-  float legsLength;         // L, metres
-  long double bmi;          // B, the BMI the ideal weight has
-  long double idealWeight;  // Q = H^2 * B, kilograms, unrounded
-  std::string text;         // FormatCommaDecimal(Q), the text shown as the ideal weight
+  float height;              // H, metres
+  float wrist;               // W, centimetres
+  float ankle;               // A, centimetres
+  float legsLength;          // L, metres
+  fp::Extended bmi;          // B, the BMI the ideal weight has
+  fp::Extended idealWeight;  // Q = H^2 * B, kilograms, unrounded
+  std::string text;          // FormatCommaDecimal(Q), the text shown as the ideal weight
 };
 
 // Reads the four measurements in order and computes the ideal weight. Throws
@@ -39,11 +41,11 @@ IdealWeightCalculation CalculateIdealWeight(const IdealWeightInput& input,
                                             char32_t decimalSeparator);
 
 struct AdviceCalculation {
-  long double weight;       // G, the present weight, kilograms
-  long double idealWeight;  // I, the ideal weight as shown, read back
-  float difference;         // D = G - I
-  std::string prefix;       // the advice prefix after this calculation
-  std::string text;         // the advice
+  fp::Extended weight;       // G, the present weight, kilograms
+  fp::Extended idealWeight;  // I, the ideal weight as shown, read back
+  float difference;          // D = G - I
+  std::string prefix;        // the advice prefix after this calculation
+  std::string text;          // the advice
 };
 
 // Compares the present weight (typed, under the decimal separator) with the ideal weight

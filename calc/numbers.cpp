@@ -16,6 +16,7 @@ namespace {
 
 using detail::BigUint;
 using detail::Quotient64;
+using fp::Extended;
 
 std::string Utf8(char32_t c) {
   std::string out;
@@ -50,11 +51,14 @@ void AppendUnsigned(std::string& out, std::uint64_t value) {
 // ---------------------------------------------------------------------------------------
 // Reading
 
-// Exact powers of ten: 10^27 = 2^27 * 5^27 and 5^27 < 2^64, so each is exact in extended.
-constexpr std::array<long double, 28> kExactPow10 = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+// Exact powers of ten: 10^p = 5^p * 2^p and 5^27 < 2^64, so each is exact in extended.
+constexpr std::array<Extended, 28> kExactPow10 = [] {
+  std::array<Extended, 28> powers{};
+  std::uint64_t five = 1;
+  for (int p = 0; p < 28; ++p, five *= 5)
+    powers[static_cast<std::size_t>(p)] = fp::Constant(five, p);
+  return powers;
+}();
 
 // Extended range, in decimal and binary exponents.
 constexpr int kMaxDecimalLead = 4932;         // below 10^4933 > the largest extended value
@@ -108,21 +112,21 @@ class DecimalDigits {
 
 // The extended value nearest to digits * 10^exponent, for the digits of up to 19 and a
 // power of ten that extended holds exactly: one correctly rounded operation.
-bool TryFastPath(const DecimalDigits& d, long double& result) {
+bool TryFastPath(const DecimalDigits& d, Extended& result) {
   if (d.Count() > 19 || d.Exponent() < -27 || d.Exponent() > 27) return false;
   std::uint64_t mantissa = 0;
   for (int i = 0; i < d.Count(); ++i)
     mantissa = mantissa * 10 + static_cast<unsigned>(d.Digit(i));
-  const long double m = static_cast<long double>(mantissa);
+  const Extended m = fp::FromUint64(mantissa);
   const auto power = static_cast<std::size_t>(d.Exponent() < 0 ? -d.Exponent() : d.Exponent());
-  result = d.Exponent() < 0 ? m / kExactPow10[power] : m * kExactPow10[power];
+  result = d.Exponent() < 0 ? fp::Div(m, kExactPow10[power]) : fp::Mul(m, kExactPow10[power]);
   return true;
 }
 
 enum class ReadStatus { kOk, kOverflow };
 
 // Exact rounding with big integers, for everything the fast path does not cover.
-ReadStatus SlowPath(const DecimalDigits& d, long double& result) {
+ReadStatus SlowPath(const DecimalDigits& d, Extended& result) {
   // With more digits than can matter, keep the first ones and one sticky digit 1 for the
   // rest: the value stays strictly between the same two neighbours.
   const bool sticky = d.Count() > kMaxSignificantDigits;
@@ -131,7 +135,7 @@ ReadStatus SlowPath(const DecimalDigits& d, long double& result) {
   const std::int64_t exponent = d.Exponent() + (d.Count() - significant);
   if (significant - 1 + exponent > kMaxDecimalLead) return ReadStatus::kOverflow;
   if (significant + exponent < kMinDecimalEnd) {
-    result = 0.0L;
+    result = fp::FromUint64(0);
     return ReadStatus::kOk;
   }
 
@@ -194,7 +198,7 @@ ReadStatus SlowPath(const DecimalDigits& d, long double& result) {
     }
   }
   if (k + 63 > kMaxBinaryExponent) return ReadStatus::kOverflow;
-  result = std::ldexp(static_cast<long double>(mantissa), k);
+  result = fp::Compose(false, mantissa, k);
   return ReadStatus::kOk;
 }
 
@@ -250,13 +254,10 @@ DecimalForm EighteenDigits(std::uint64_t mantissa, int k, int estimate) {
   }
 }
 
-DecimalForm FifteenDigits(long double magnitude) {
-  int exp2 = 0;
-  const long double fraction = std::frexp(magnitude, &exp2);  // in [0.5, 1)
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  const int k = exp2 - 64;
-  // floor(log10(2^(exp2-1))): the value's decimal exponent or one below it.
-  const int estimate = static_cast<int>(std::floor((exp2 - 1) * 0.30102999566398119521));
+DecimalForm FifteenDigits(Extended value) {
+  const auto [mantissa, k] = fp::Decompose(value);
+  // floor(log10(2^(k + 63))): the value's decimal exponent or one below it.
+  const int estimate = static_cast<int>(std::floor((k + 63) * 0.30102999566398119521));
   const DecimalForm eighteen = EighteenDigits(mantissa, k, estimate);
 
   std::uint64_t digits = eighteen.digits / 1000;
@@ -271,8 +272,9 @@ DecimalForm FifteenDigits(long double magnitude) {
 
 }  // namespace
 
-long double StrToFloat(std::string_view text, char32_t decimalSeparator) {
-  const auto fail = [text]() -> long double {
+Extended StrToFloat(std::string_view text, char32_t decimalSeparator) {
+  const fp::PrecisionGuard guard;
+  const auto fail = [text]() -> Extended {
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
   };
   const std::string separator = Utf8(decimalSeparator);
@@ -319,22 +321,23 @@ long double StrToFloat(std::string_view text, char32_t decimalSeparator) {
   if (pos != n) return fail();
 
   const DecimalDigits digits(whole, fraction, exponent);
-  long double magnitude = 0.0L;
+  Extended magnitude = fp::FromUint64(0);
   if (!digits.IsZero() && !TryFastPath(digits, magnitude) &&
       SlowPath(digits, magnitude) == ReadStatus::kOverflow) {
     return fail();
   }
-  return negative ? -magnitude : magnitude;
+  return negative ? fp::Neg(magnitude) : magnitude;
 }
 
-std::string FloatToStr(long double value, char32_t decimalSeparator) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  if (value == 0.0L) return "0";
+std::string FloatToStr(Extended value, char32_t decimalSeparator) {
+  const fp::PrecisionGuard guard;
+  if (fp::IsNaN(value)) return "NAN";
+  if (fp::IsInf(value)) return fp::SignBit(value) ? "-INF" : "INF";
+  if (fp::IsZero(value)) return "0";
 
   std::string out;
-  if (std::signbit(value)) out += '-';
-  const DecimalForm form = FifteenDigits(std::fabs(value));
+  if (fp::SignBit(value)) out += '-';
+  const DecimalForm form = FifteenDigits(value);
 
   std::string digits;
   AppendUnsigned(digits, form.digits);
@@ -373,15 +376,16 @@ std::string FloatToStr(long double value, char32_t decimalSeparator) {
   return out;
 }
 
-std::string FormatCommaDecimal(long double q) {
+std::string FormatCommaDecimal(Extended q) {
+  const fp::PrecisionGuard guard;
   // The whole part's conversion of Q comes first, so a Q out of range fails before F exists.
   static_cast<void>(fp::Trunc64(q));
   const float f = fp::ToSingle(q);
-  const std::int64_t whole = fp::Trunc64(static_cast<long double>(f));
+  const std::int64_t whole = fp::Trunc64(fp::Widen(f));
   // Both steps are exact: F has 24 significant bits, so F - whole and its tenfold fit in
   // the 64-bit mantissa, and the tenths figure lies in -9..9.
-  const long double fraction = static_cast<long double>(f) - static_cast<long double>(whole);
-  const auto tenths = static_cast<int>(fraction * 10.0L);
+  const Extended fraction = fp::Sub(fp::Widen(f), fp::FromInt64(whole));
+  const auto tenths = static_cast<int>(fp::Trunc64(fp::Mul(fraction, fp::FromUint64(10))));
 
   std::string out;
   if (whole < 0 || tenths < 0) out += '-';

@@ -46,16 +46,16 @@ TEST(FloatToStrTest, WritesFifteenDigitsInTheGeneralForm) {
       {1.0L / 3.0L, "0.333333333333333"},
       {2.0L / 3.0L, "0.666666666666667"},
       {100.0L, "100"},
-      {std::numeric_limits<long double>::max(), "1.18973149535723E4932"},
-      {std::numeric_limits<long double>::min(), "3.36210314311209E-4932"},
-      {std::numeric_limits<long double>::denorm_min(), "3.64519953188247E-4951"},
+      {kExtendedMax, "1.18973149535723E4932"},
+      {kExtendedMinNormal, "3.36210314311209E-4932"},
+      {kExtendedDenormMin, "3.64519953188247E-4951"},
       {static_cast<long double>(std::numeric_limits<float>::max()), "3.40282346638529E38"},
       {kInf, "INF"},
       {-kInf, "-INF"},
       {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
   };
   for (const Written& c : cases)
-    EXPECT_EQ(FloatToStr(c.value, U'.'), c.text) << Hex(c.value);
+    EXPECT_EQ(FloatToStr(X(c.value), U'.'), c.text) << Hex(c.value);
 }
 
 TEST(FloatToStrTest, CutsEighteenDigitsToFifteen) {
@@ -67,10 +67,10 @@ TEST(FloatToStrTest, CutsEighteenDigitsToFifteen) {
 }
 
 TEST(FloatToStrTest, UsesTheDecimalSeparatorGiven) {
-  EXPECT_EQ(FloatToStr(6.5L, U','), "6,5");
-  EXPECT_EQ(FloatToStr(static_cast<long double>(0.6f), U','), "0,600000023841858");
-  EXPECT_EQ(FloatToStr(-1.5e-7L, U','), "-1,5E-7");
-  EXPECT_EQ(FloatToStr(0.25L, U'\u066B'),
+  EXPECT_EQ(FloatToStr(X(6.5L), U','), "6,5");
+  EXPECT_EQ(FloatToStr(X(0.6f), U','), "0,600000023841858");
+  EXPECT_EQ(FloatToStr(X(-1.5e-7L), U','), "-1,5E-7");
+  EXPECT_EQ(FloatToStr(X(0.25L), U'\u066B'),
             "0\xD9\xAB"
             "25");
 }
@@ -124,9 +124,9 @@ TEST(FloatToStrTest, MatchesTheCLibraryDigitsOnRandomValues) {
   const CLibraryReading oracle;
   std::mt19937_64 random(20261215);
   for (int i = 0; i < 40000; ++i) {
-    long double value = RandomValue(random);
+    long double value = L(X(RandomValue(random)));  // an extended value exactly
     if (i % 2 == 1) value = -value;
-    const std::string text = FloatToStr(value, U'.');
+    const std::string text = FloatToStr(X(value), U'.');
 
     std::uint64_t digits = 0;
     int exponent = 0;

@@ -54,7 +54,7 @@ TEST(FormatCommaDecimalTest, TruncatesTheFloatToOneDecimal) {
   };
   for (const Case& c : cases) {
     std::string text;
-    const std::string error = ErrorOf([&] { text = FormatCommaDecimal(c.q); });
+    const std::string error = ErrorOf([&] { text = FormatCommaDecimal(X(c.q)); });
     EXPECT_EQ(error.empty() ? text : error, c.text) << Hex(c.q);
   }
 }
@@ -67,9 +67,9 @@ TEST(FormatCommaDecimalTest, EveryTextReadsBackAsTheTruncatedFloat) {
   std::uniform_int_distribution<int> scale(-10, 62);
   for (int i = 0; i < 100000; ++i) {
     const long double q = std::ldexp(static_cast<long double>(unit(random)), scale(random));
-    const std::string text = FormatCommaDecimal(q);
+    const std::string text = FormatCommaDecimal(X(q));
     long double shown = 0.0L;
-    ASSERT_EQ(ErrorOf([&] { shown = StrToFloat(text, U','); }), "") << text;
+    ASSERT_EQ(ErrorOf([&] { shown = L(StrToFloat(text, U',')); }), "") << text;
     const auto f = static_cast<long double>(static_cast<float>(q));
     ASSERT_LE(std::fabs(shown), std::fabs(f)) << text << " from " << Hex(q);
     ASSERT_LT(std::fabs(f) - std::fabs(shown), 0.1L) << text << " from " << Hex(q);

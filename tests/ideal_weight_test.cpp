@@ -73,7 +73,7 @@ TEST(IdealWeightTest, WorkingValuesAreBitExact) {
   EXPECT_EQ(Hex(c.legsLength), Hex(0.87999999523162841796875f));
   EXPECT_EQ(Hex(c.bmi), Hex(0xB315F16DB6DB6C76p-59L));          // 22.3857143947056356...
   EXPECT_EQ(Hex(c.idealWeight), Hex(0x891CCCD7FFFFFF0Ap-57L));  // 68.5562503337860090...
-  EXPECT_EQ(Hex(static_cast<float>(c.idealWeight)), Hex(68.55625152587890625f));
+  EXPECT_EQ(Hex(static_cast<float>(L(c.idealWeight))), Hex(68.55625152587890625f));
 
   const IdealWeightCalculation tall = CalculateIdealWeight({"180", "17", "24", "90"}, U'.');
   EXPECT_EQ(Hex(tall.height), Hex(1.7999999523162841796875f));

@@ -130,7 +130,7 @@ TEST(BmiPropertyTest, TheTextLiesInTheBandAndBothSeparatorsAgree) {
     ASSERT_EQ(comma.c.band, point.c.band) << Describe(input, U'.');
 
     // The text shown beside the band, read back as a number, lies in that band.
-    const long double shown = StrToFloat(point.c.text, kResultSeparator);
+    const long double shown = L(StrToFloat(point.c.text, kResultSeparator));
     const auto band = static_cast<std::size_t>(point.c.band);
     ASSERT_LT(band, kBmiBands.size());
     ASSERT_GE(shown, static_cast<long double>(kBmiBands[band].lowerBound))
@@ -158,7 +158,7 @@ TEST(BmiPropertyTest, AHeavierWeightNeverShowsLessOrAnEarlierBand) {
     const std::string pair = Describe(first, separator) + " and '" + other + "' kg";
     ASSERT_LE(a.c.bmi32, b.c.bmi32) << pair;
     ASSERT_LE(a.c.band, b.c.band) << pair;
-    ASSERT_LE(StrToFloat(a.c.text, kResultSeparator), StrToFloat(b.c.text, kResultSeparator))
+    ASSERT_LE(L(StrToFloat(a.c.text, kResultSeparator)), L(StrToFloat(b.c.text, kResultSeparator)))
         << a.c.text << " and " << b.c.text << ", " << pair;
   }
   EXPECT_GT(compared, kInputs * 8 / 10);
@@ -232,9 +232,9 @@ TEST(IdealWeightPropertyTest, TheShownWeightReadsBackAndTypedAsTheWeightIsOptima
     // The advice reads the shown text with "," whatever the separator; it lies within a
     // tenth of the float of the ideal weight, on the side of zero.
     long double readBack = 0.0L;
-    ASSERT_EQ(ErrorOf([&] { readBack = StrToFloat(shown, kResultSeparator); }), "")
+    ASSERT_EQ(ErrorOf([&] { readBack = L(StrToFloat(shown, kResultSeparator)); }), "")
         << Describe(input, separator);
-    const auto f = static_cast<long double>(static_cast<float>(ideal.c.idealWeight));
+    const auto f = static_cast<long double>(static_cast<float>(L(ideal.c.idealWeight)));
     ASSERT_LE(std::fabs(readBack), std::fabs(f)) << shown << ", " << Describe(input, separator);
     ASSERT_LT(std::fabs(f) - std::fabs(readBack), 0.1L)
         << shown << ", " << Describe(input, separator);
@@ -265,7 +265,7 @@ TEST(IdealWeightPropertyTest, TheAdviceSaysWhatTheDifferenceIs) {
     const IdealOutcome ideal = Ideal(input, separator);
     if (!ideal.error.empty()) continue;
     // Mostly within a few kilograms of the shown weight, where the advice changes.
-    const long double shownTenths = std::round(StrToFloat(ideal.c.text, U',') * 10.0L);
+    const long double shownTenths = std::round(L(StrToFloat(ideal.c.text, U',')) * 10.0L);
     const std::string weight =
         in.Percent(80) ? Inputs::FromTenths(static_cast<int>(shownTenths) + in.Between(-30, 30), 4)
                        : in.Measurement(30, 150, 4);
@@ -288,7 +288,7 @@ TEST(IdealWeightPropertyTest, TheAdviceSaysWhatTheDifferenceIs) {
     const float m = std::fabs(d);
     if (d != 0.0f) {
       ASSERT_EQ(advice.prefix, d > 0.0f ? kAdviceDrop : kAdviceAdd) << context;
-      ASSERT_EQ(d > 0.0f, advice.weight > advice.idealWeight) << context;
+      ASSERT_EQ(d > 0.0f, L(advice.weight) > L(advice.idealWeight)) << context;
     }
     if (m == 0.0f) {
       ASSERT_EQ(text, kAdviceOptimal) << context;
@@ -302,7 +302,7 @@ TEST(IdealWeightPropertyTest, TheAdviceSaysWhatTheDifferenceIs) {
       const std::string amount = text.substr(
           advice.prefix.size(), text.size() - advice.prefix.size() - kAdviceUnit.size());
       float amountRead = 0.0f;
-      ASSERT_EQ(ErrorOf([&] { amountRead = static_cast<float>(StrToFloat(amount, separator)); }),
+      ASSERT_EQ(ErrorOf([&] { amountRead = static_cast<float>(L(StrToFloat(amount, separator))); }),
                 "")
           << context;
       ASSERT_EQ(Hex(amountRead), Hex(m)) << amount << ", " << context;

@@ -51,8 +51,8 @@ TEST(StrToFloatTest, AcceptedTextsOnBothSeparators) {
       {"9999999999999999999", 9999999999999999999.0L},    // 19 digits
       {"18446744073709551615", 18446744073709551615.0L},  // 20 digits: 2^64 - 1
       {"1e4932", 1e4932L},
-      {"1.18973149535723176502e4932", std::numeric_limits<long double>::max()},
-      {"3.6451995318824746025e-4951", std::numeric_limits<long double>::denorm_min()},
+      {"1.18973149535723176502e4932", kExtendedMax},
+      {"3.6451995318824746025e-4951", kExtendedDenormMin},
       {"1e-5000", 0.0L},
       {"-1e-999999999999", -0.0L},
   };
@@ -60,7 +60,7 @@ TEST(StrToFloatTest, AcceptedTextsOnBothSeparators) {
     for (const Accepted& c : cases) {
       const std::string text = Typed(c.text, separator);
       long double value = 0.0L;
-      ASSERT_EQ(ErrorOf([&] { value = StrToFloat(text, separator); }), "") << text;
+      ASSERT_EQ(ErrorOf([&] { value = L(StrToFloat(text, separator)); }), "") << text;
       EXPECT_EQ(Hex(value), Hex(c.value)) << "'" << text << "'";
     }
   }
@@ -96,17 +96,17 @@ TEST(StrToFloatTest, RefusedTextsNameTheWholeText) {
 
 TEST(StrToFloatTest, ThousandsSeparatorsAreNotAccepted) {
   EXPECT_EQ(ErrorOf([] { StrToFloat("1,000", U'.'); }), NotANumber("1,000"));
-  EXPECT_EQ(StrToFloat("1,000", U','), 1.0L);
+  EXPECT_EQ(Hex(StrToFloat("1,000", U',')), Hex(1.0L));
   EXPECT_EQ(ErrorOf([] { StrToFloat("1.000,5", U','); }), NotANumber("1.000,5"));
   EXPECT_EQ(ErrorOf([] { StrToFloat("62.5", U','); }), NotANumber("62.5"));
 }
 
 TEST(StrToFloatTest, SeparatorOutsideAscii) {
   // U+066B ARABIC DECIMAL SEPARATOR, two bytes in UTF-8.
-  EXPECT_EQ(StrToFloat("62\xD9\xAB"
-                       "5",
-                       U'\u066B'),
-            62.5L);
+  EXPECT_EQ(Hex(StrToFloat("62\xD9\xAB"
+                           "5",
+                           U'\u066B')),
+            Hex(62.5L));
   EXPECT_EQ(ErrorOf([] { StrToFloat("62.5", U'\u066B'); }), NotANumber("62.5"));
 }
 
@@ -159,11 +159,11 @@ TEST(StrToFloatTest, AgreesWithTheCLibraryOnRandomTexts) {
   for (int i = 0; i < 100000; ++i) {
     const std::string text = RandomNumberText(random);
     const long double expected = oracle.Read(text);
-    const bool inRange = !std::isinf(expected);
+    const bool inRange = !fp::IsInf(X(expected));  // in the extended range
     const char32_t separator = i % 2 == 0 ? U'.' : U',';
     const std::string typed = Typed(text, separator);
     long double actual = 0.0L;
-    const std::string error = ErrorOf([&] { actual = StrToFloat(typed, separator); });
+    const std::string error = ErrorOf([&] { actual = L(StrToFloat(typed, separator)); });
     if (!inRange) {
       ASSERT_EQ(error, NotANumber(typed));
       continue;

@@ -64,14 +64,17 @@ TEST_F(WindowTest, IsAFixedDialogFrameCentredOnTheDesktop) {
 }
 
 TEST_F(WindowTest, TitleBarAndAboutPageShowTheProgramIcon) {
+  // Compared premultiplied, the form a pixmap holds: converting back rounds the translucent
+  // edge pixels by one step or not depending on the processor's vector unit.
+  constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
   const QImage expected =
-      QImage(QStringLiteral(":/icons/sveltara-32.png")).convertToFormat(QImage::Format_ARGB32);
+      QImage(QStringLiteral(":/icons/sveltara-32.png")).convertToFormat(kFormat);
   ASSERT_EQ(expected.size(), QSize(32, 32));
   const QIcon icon = form->windowIcon();
   EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
-  EXPECT_EQ(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+  EXPECT_EQ(icon.pixmap(32).toImage().convertToFormat(kFormat), expected);
   const QPixmap shown = Find<QLabel>("ProgramIcon")->pixmap();
-  EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32), expected);
+  EXPECT_EQ(shown.toImage().convertToFormat(kFormat), expected);
 }
 
 TEST(DesktopCentre, CentresOnTheWholeDesktopButNeverBeforeItsOrigin) {
