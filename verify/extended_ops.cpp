@@ -271,6 +271,21 @@ void Mismatch(Counts& counts, std::string_view kind, std::uint64_t i, const std:
   PrintMismatch(std::string(kind) + " #" + std::to_string(i) + ": " + what);
 }
 
+// The x87's own division, zero divisors included: the format defines them and comparing
+// them is the point here, so the sanitizer build's check for them is off in this function
+// alone (the calculations never divide by zero: their checked division refuses first).
+__attribute__((no_sanitize("float-divide-by-zero"))) long double X87Div(long double a,
+                                                                        long double b) {
+  return a / b;
+}
+
+// Raising and catching costs a thousand times an operation: the checked operations run on
+// one operation in this many (all of them decide by the tests compared on every one).
+constexpr std::uint64_t kCheckedEvery = 32;
+bool RunChecked(std::uint64_t i) {
+  return i % kCheckedEvery == 0;
+}
+
 template <class HardOp, class SoftOp, class HardCheck, class SoftCheck>
 void CheckBinary(Counts& counts, std::string_view kind, std::uint64_t i, Pair p, HardOp hardOp,
                  SoftOp softOp, HardCheck hardCheck, SoftCheck softCheck) {
@@ -283,10 +298,14 @@ void CheckBinary(Counts& counts, std::string_view kind, std::uint64_t i, Pair p,
              Bits(p.a) + " , " + Bits(p.b) + ": x87 " + Bits(expected) + ", software " + Bits(got));
     return;
   }
-  // Where an error can arise, and now and then elsewhere, the checked operations too.
-  const bool special = fp::soft::IsInf(got) || fp::soft::IsNaN(got) || fp::soft::IsZero(p.b) ||
-                       fp::soft::IsZero(p.a) || i % 1024 == 0;
-  if (!special) return;
+  // The checked operations decide their errors by these tests of the operands and the
+  // result, on every operation; the checked operations themselves run now and then.
+  if (Hard::IsInf(ToHard(expected)) != Soft::IsInf(got) || Hard::IsZero(ha) != Soft::IsZero(p.a) ||
+      Hard::IsZero(hb) != Soft::IsZero(p.b)) {
+    Mismatch(counts, kind, i, Bits(p.a) + " , " + Bits(p.b) + ": the error tests differ");
+    return;
+  }
+  if (!RunChecked(i)) return;
   const std::string hardError = ErrorOf([&] { hardCheck(ha, hb); });
   const std::string softError = ErrorOf([&] { softCheck(p.a, p.b); });
   if (hardError != softError) {
@@ -305,32 +324,53 @@ std::uint64_t NarrowBits(T x) {
   }
 }
 
-void CheckOne(Counts& counts, std::string_view kind, std::uint64_t seed, std::uint64_t i) {
-  Random r(seed ^ (std::hash<std::string_view>{}(kind)*0x2545F4914F6CDD1DULL) ^
-           (i * 0x9E3779B97F4A7C15ULL));
+enum class Kind {
+  kAdd,
+  kSub,
+  kMul,
+  kDiv,
+  kToFloat,
+  kToDouble,
+  kFromFloat,
+  kFromDouble,
+  kFromInt,
+  kTrunc,
+  kCompare,
+  kCompose,
+  kDecompose
+};
+
+constexpr std::array<std::string_view, 13> kKinds = {
+    "add",         "sub",      "mul",   "div",     "to_float", "to_double", "from_float",
+    "from_double", "from_int", "trunc", "compare", "compose",  "decompose"};
+
+// `stream` tells the kinds' operand sequences apart.
+void CheckOne(Counts& counts, Kind which, std::uint64_t stream, std::uint64_t i) {
+  const std::string_view kind = kKinds[static_cast<std::size_t>(which)];
+  Random r(stream ^ (i * 0x9E3779B97F4A7C15ULL));
   r.Next();
-  if (kind == "add") {
+  if (which == Kind::kAdd) {
     CheckBinary(
         counts, kind, i, Operands(r, '+'), Hard::Add, Soft::Add,
         [](long double a, long double b) { HardChecked::Add(a, b); },
         [](SoftExtended a, SoftExtended b) { SoftChecked::Add(a, b); });
-  } else if (kind == "sub") {
+  } else if (which == Kind::kSub) {
     CheckBinary(
         counts, kind, i, Operands(r, '-'), Hard::Sub, Soft::Sub,
         [](long double a, long double b) { HardChecked::Sub(a, b); },
         [](SoftExtended a, SoftExtended b) { SoftChecked::Sub(a, b); });
-  } else if (kind == "mul") {
+  } else if (which == Kind::kMul) {
     CheckBinary(
         counts, kind, i, Operands(r, '*'), Hard::Mul, Soft::Mul,
         [](long double a, long double b) { HardChecked::Mul(a, b); },
         [](SoftExtended a, SoftExtended b) { SoftChecked::Mul(a, b); });
-  } else if (kind == "div") {
+  } else if (which == Kind::kDiv) {
     CheckBinary(
-        counts, kind, i, Operands(r, '/'), Hard::Div, Soft::Div,
+        counts, kind, i, Operands(r, '/'), X87Div, Soft::Div,
         [](long double a, long double b) { HardChecked::Div(a, b); },
         [](SoftExtended a, SoftExtended b) { SoftChecked::Div(a, b); });
-  } else if (kind == "to_float" || kind == "to_double") {
-    const bool single = kind == "to_float";
+  } else if (which == Kind::kToFloat || which == Kind::kToDouble) {
+    const bool single = which == Kind::kToFloat;
     const SoftExtended x = r.Percent(70) ? (single ? NearNarrowRange(r, 24, 127, -126)
                                                    : NearNarrowRange(r, 53, 1023, -1022))
                                          : Operand(r);
@@ -341,7 +381,7 @@ void CheckOne(Counts& counts, std::string_view kind, std::uint64_t seed, std::ui
       char text[80];
       std::snprintf(text, sizeof text, ": x87 %" PRIx64 ", software %" PRIx64, expected, got);
       Mismatch(counts, kind, i, Bits(x) + text);
-    } else if (single) {
+    } else if (single && RunChecked(i)) {
       const std::string hardError = ErrorOf([&] { HardChecked::ToSingle(ToHard(x)); });
       const std::string softError = ErrorOf([&] { SoftChecked::ToSingle(x); });
       if (hardError != softError) {
@@ -349,7 +389,7 @@ void CheckOne(Counts& counts, std::string_view kind, std::uint64_t seed, std::ui
                  Bits(x) + ": x87 raises '" + hardError + "', software '" + softError + "'");
       }
     }
-  } else if (kind == "from_float") {
+  } else if (which == Kind::kFromFloat) {
     // Every float bit pattern once over 2^32 operations, in a scrambled order.
     const auto bits = static_cast<std::uint32_t>(i * 0x9E3779B1U);
     const float f = std::bit_cast<float>(bits);
@@ -359,7 +399,7 @@ void CheckOne(Counts& counts, std::string_view kind, std::uint64_t seed, std::ui
       Mismatch(counts, kind, i,
                std::to_string(bits) + ": x87 " + Bits(expected) + ", software " + Bits(got));
     }
-  } else if (kind == "from_double") {
+  } else if (which == Kind::kFromDouble) {
     std::uint64_t bits = r.Next();
     if (r.Percent(30)) bits &= 0x800FFFFFFFFFFFFFULL;  // denormals and zeros
     if (r.Percent(10)) bits |= 0x7FF0000000000000ULL;  // infinities and NaNs
@@ -371,7 +411,7 @@ void CheckOne(Counts& counts, std::string_view kind, std::uint64_t seed, std::ui
                Bits(ToSoft(static_cast<long double>(d))) + ": x87 " + Bits(expected) +
                    ", software " + Bits(got));
     }
-  } else if (kind == "from_int") {
+  } else if (which == Kind::kFromInt) {
     const std::uint64_t m = r.Next() >> r.Between(0, 63);
     const auto signedValue = static_cast<std::int64_t>(r.Percent(50) ? ~m + 1U : m);
     const SoftExtended expectedU = ToSoft(Hard::FromUint64(m));
@@ -380,7 +420,7 @@ void CheckOne(Counts& counts, std::string_view kind, std::uint64_t seed, std::ui
         !SameBits(expectedS, Soft::FromInt64(signedValue))) {
       Mismatch(counts, kind, i, std::to_string(m) + " / " + std::to_string(signedValue));
     }
-  } else if (kind == "trunc") {
+  } else if (which == Kind::kTrunc) {
     SoftExtended x = Operand(r);
     if (r.Percent(70)) {
       // Around the integers and around 2^63.
@@ -388,16 +428,25 @@ void CheckOne(Counts& counts, std::string_view kind, std::uint64_t seed, std::ui
       x = Make(r.Percent(50), exponent + kBias, Significand(r));
     }
     const long double hx = ToHard(x);
+    const bool hardInRange = Hard::Less(Hard::Abs(hx), 0x1p63L);
+    const bool softInRange = Soft::Less(Soft::Abs(x), Soft::Constant(1, 63));
     std::int64_t hardValue = 0;
     std::int64_t softValue = 0;
-    const std::string hardError = ErrorOf([&] { hardValue = HardChecked::Trunc64(hx); });
-    const std::string softError = ErrorOf([&] { softValue = SoftChecked::Trunc64(x); });
-    if (hardError != softError || hardValue != softValue) {
+    std::string hardError;
+    std::string softError;
+    if (RunChecked(i)) {
+      hardError = ErrorOf([&] { hardValue = HardChecked::Trunc64(hx); });
+      softError = ErrorOf([&] { softValue = SoftChecked::Trunc64(x); });
+    } else if (hardInRange && softInRange) {
+      hardValue = Hard::TruncateInRange(hx);
+      softValue = Soft::TruncateInRange(x);
+    }
+    if (hardInRange != softInRange || hardError != softError || hardValue != softValue) {
       Mismatch(counts, kind, i,
                Bits(x) + ": x87 " + std::to_string(hardValue) + " '" + hardError + "', software " +
                    std::to_string(softValue) + " '" + softError + "'");
     }
-  } else if (kind == "compare") {
+  } else if (which == Kind::kCompare) {
     Pair p = Operands(r, '+');
     if (r.Percent(20)) p.b = r.Percent(50) ? p.a : fp::soft::Neg(p.a);
     if (r.Percent(5)) p = {fp::soft::Zero(r.Percent(50)), fp::soft::Zero(r.Percent(50))};
@@ -408,7 +457,7 @@ void CheckOne(Counts& counts, std::string_view kind, std::uint64_t seed, std::ui
         Hard::Less(Hard::Abs(ha), hb) != Soft::Less(Soft::Abs(p.a), p.b)) {
       Mismatch(counts, kind, i, Bits(p.a) + " , " + Bits(p.b));
     }
-  } else if (kind == "compose") {
+  } else if (which == Kind::kCompose) {
     // m * 2^k as the number reader builds it: anywhere from beyond the top to below the
     // smallest denormal.
     const std::uint64_t m = Significand(r) >> r.Between(0, 63);
@@ -421,7 +470,7 @@ void CheckOne(Counts& counts, std::string_view kind, std::uint64_t seed, std::ui
                std::to_string(m) + " * 2^" + std::to_string(k) + ": x87 " + Bits(expected) +
                    ", software " + Bits(got));
     }
-  } else if (kind == "decompose") {
+  } else if (which == Kind::kDecompose) {
     SoftExtended x = Operand(r);
     if (fp::soft::IsZero(x)) x = Make(false, 0, 1);
     const auto expected = Hard::Decompose(ToHard(x));
@@ -431,10 +480,6 @@ void CheckOne(Counts& counts, std::string_view kind, std::uint64_t seed, std::ui
     }
   }
 }
-
-constexpr std::array<std::string_view, 13> kKinds = {
-    "add",         "sub",      "mul",   "div",     "to_float", "to_double", "from_float",
-    "from_double", "from_int", "trunc", "compare", "compose",  "decompose"};
 
 int Main(int argc, char** argv) {
   Arguments args(argc, argv);
@@ -456,8 +501,10 @@ int Main(int argc, char** argv) {
   }
 
   std::uint64_t total = 0;
-  for (const std::string_view kind : kKinds) {
+  for (std::size_t index = 0; index < kKinds.size(); ++index) {
+    const std::string_view kind = kKinds[index];
     if (!only.empty() && kind != only) continue;
+    const std::uint64_t stream = seed ^ ((index + 1) * 0x2545F4914F6CDD1DULL);
     Progress progress(std::string(kind), count);
     constexpr std::uint64_t kBlock = 65536;
     std::atomic<std::uint64_t> next{0};
@@ -467,7 +514,7 @@ int Main(int argc, char** argv) {
         const std::uint64_t end = std::min(count, begin + kBlock);
         Counts counts;
         for (std::uint64_t i = begin; i < end; ++i)
-          CheckOne(counts, kind, seed, i);
+          CheckOne(counts, static_cast<Kind>(index), stream, i);
         progress.Add(end - begin, counts.mismatches);
       }
     });
