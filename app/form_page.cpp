@@ -1,20 +1,11 @@
 #include "app/form_page.h"
 
-#include <QFontDatabase>
-#include <QStringList>
+#include "app/form_font.h"
 
 namespace sveltara {
 
 QFont FormFont() {
-  static const QStringList families = [] {
-    // Named alone when it is there: every further family makes Qt sort all installed fonts
-    // into a fallback list at start-up. Characters FreeSans lacks still find a font
-    // through the system's own fallback.
-    const QString freeSans = QStringLiteral("FreeSans");
-    if (QFontDatabase::hasFamily(freeSans)) return QStringList{freeSans};
-    return QStringList{freeSans, QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                       QStringLiteral("Helvetica")};
-  }();
+  static const QStringList families = FormFontFamilies();
   QFont font;
   font.setFamilies(families);
   font.setStyleHint(QFont::SansSerif);

@@ -5,9 +5,10 @@
 
 namespace sveltara {
 
-// The layout was drawn for a narrow 11-pixel sans-serif. At that size FreeSans is the
-// closest fit: every caption ends before the box beside it. Liberation Sans, Arial and
-// Helvetica (a pixel wider on the longest captions) stand in where it is missing.
+// The layout was drawn for a narrow 11-pixel sans-serif, which Windows has. Elsewhere, at
+// that size FreeSans is the closest fit: every caption ends before the box beside it.
+// Liberation Sans, Arial and Helvetica (a pixel wider on the longest captions) stand in
+// where it is missing (form_font_*.cpp).
 QFont FormFont();
 
 // A page of the window's tab widget. uic builds each page without a parent, so a page takes

@@ -51,3 +51,15 @@ configure_and_build() {
   fi
   cmake --build "$dir" -j "$(nproc)"
 }
+
+# start_private_xvfb: a private X server (tests/smoke/xserver.py: a free display, no reset
+# when its last client leaves, ready for clients); sets DISPLAY and SVELTARA_XVFB_PID.
+start_private_xvfb() {
+  local started
+  started=$(/usr/bin/python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import xserver
+process, name = xserver.start_xvfb()
+print(process.pid, name) if process else sys.exit(1)' "$PWD/tests/smoke") ||
+    { echo "Xvfb did not start." >&2; return 1; }
+  SVELTARA_XVFB_PID=${started% *}
+  export DISPLAY=${started#* }
+}

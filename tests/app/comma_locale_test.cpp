@@ -11,7 +11,7 @@ namespace {
 
 TEST_F(WindowTest, TypedNumbersUseTheCommaOfTheRegionalSettings) {
   ASSERT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","))
-      << "start this test with LC_ALL=de_DE.UTF-8";
+      << "start this test with LC_ALL=de_DE.UTF-8 (on Windows, with German regional settings)";
   EXPECT_EQ(form->DecimalSeparator(), U',');
 
   Set("EnterWeight", "62,5");
@@ -33,13 +33,19 @@ TEST_F(WindowTest, TypedNumbersUseTheCommaOfTheRegionalSettings) {
   EXPECT_EQ(Text("EditWeightDiff"), QStringLiteral("You have to drop 0,600000023841858 kg."));
 }
 
-// The report's date follows the same regional settings: the date alone, day first.
+// The report's date follows the same regional settings: the date alone, day first. The
+// German short format is Qt's own on Linux and the system's on Windows, which writes the
+// whole year.
 TEST_F(WindowTest, TheReportDateIsInTheShortFormatOfTheRegionalSettings) {
+#if defined(_WIN32)
+  const QString format = QStringLiteral("dd.MM.yyyy");
+#else
+  const QString format = QStringLiteral("dd.MM.yy");
+#endif
   const QDate before = QDate::currentDate();
   const QString shown = TodayText();
   const QDate after = QDate::currentDate();
-  EXPECT_TRUE(shown == before.toString(QStringLiteral("dd.MM.yy")) ||
-              shown == after.toString(QStringLiteral("dd.MM.yy")))
+  EXPECT_TRUE(shown == before.toString(format) || shown == after.toString(format))
       << shown.toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdint>
 #include <string>
 
 #include "report/report.h"
@@ -209,16 +210,18 @@ TEST_F(SaveTest, AFailedSaveShowsWhyChangesNothingAndTheNextOneWorks) {
     const char* name;
     const char* target;
     bool existing;
-    rlim_t writeLimit;
+    std::uint64_t writeLimit;
     QString message;
   } cases[] = {
-      {"folder missing", "missing/report.txt", false, RLIM_INFINITY,
-       QStringLiteral("Cannot create file ") + In("missing/report.txt") + QLatin1Char('.')},
+      {"folder missing", "missing/report.txt", false, WriteLimit::kNone,
+       QStringLiteral("Cannot create file ") + QDir::toNativeSeparators(In("missing/report.txt")) +
+           QLatin1Char('.')},
       // Root ignores permission bits; a full disk is what stops it.
       {"disk full", "report.txt", true, 64, QStringLiteral("Stream write error.")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.writeLimit != WriteLimit::kNone && !WriteLimit::kSupported) continue;
     const QString target = In(c.target);
     if (c.existing) {
       QFile file(target);

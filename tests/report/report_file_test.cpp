@@ -77,6 +77,7 @@ TEST(ReportFile, FailuresChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.limitWrites && !testing::WriteLimit::kSupported) continue;
     QTemporaryDir folder;
     c.arrange(folder.path());
     const QString target = folder.filePath(QString::fromUtf8(c.target));
@@ -85,7 +86,7 @@ TEST(ReportFile, FailuresChangeNothing) {
 
     std::string message;
     {
-      testing::WriteLimit limit(c.limitWrites ? 64 : RLIM_INFINITY);
+      testing::WriteLimit limit(c.limitWrites ? 64 : testing::WriteLimit::kNone);
       ASSERT_TRUE(limit.Active());
       message = ErrorOf([&] { WriteReport(Lines(ReportLayout::Text, DefaultValues()), target); });
     }

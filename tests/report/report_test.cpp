@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include <QByteArray>
 #include <QStringList>
@@ -108,8 +111,15 @@ TEST(Report, TextsOutsideAsciiAreWrittenInTheSystemEncoding) {
   ReportValues v = DefaultValues();
   v.advice = QStringLiteral("Gewicht \u00e4ndern \u20ac");
   const QByteArray bytes = ReportBytes(Lines(ReportLayout::Text, v));
+#if defined(_WIN32)
+  // On Windows, the ANSI code page: one byte a character (here code page 1252, Western
+  // European, whose euro sign is 0x80).
+  ASSERT_EQ(GetACP(), 1252u) << "run this test under a Western European code page";
+  EXPECT_NE(bytes.indexOf("Sveltara Result: Gewicht \xe4ndern \x80\r\n"), -1);
+#else
   // On Linux the system encoding is UTF-8.
   EXPECT_NE(bytes.indexOf("Sveltara Result: Gewicht \xc3\xa4ndern \xe2\x82\xac\r\n"), -1);
+#endif
   EXPECT_FALSE(bytes.startsWith("\xef\xbb\xbf"));
 }
 

@@ -2,7 +2,6 @@
 import os
 import socket
 import subprocess
-import sys
 import time
 
 
@@ -58,23 +57,3 @@ def _accepts_clients(number, seconds=5):
             time.sleep(0.05)
     return False
 
-
-def main(argv):
-    """xserver.py -- COMMAND [ARG...]: runs the command on a private X server (its name in
-    DISPLAY and in SVELTARA_PRIVATE_DISPLAY) and returns its exit status."""
-    if len(argv) < 3 or argv[1] != "--":
-        print("usage: xserver.py -- COMMAND [ARG...]", file=sys.stderr)
-        return 2
-    xvfb, name = start_xvfb()
-    if xvfb is None:
-        print("Xvfb did not start", file=sys.stderr)
-        return 1
-    try:
-        env = dict(os.environ, DISPLAY=name, SVELTARA_PRIVATE_DISPLAY=name)
-        return subprocess.call(argv[2:], env=env)
-    finally:
-        stop(xvfb)
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv))

@@ -1,0 +1,16 @@
+# GoogleTest for the test suites. A native build uses Debian's library; a cross-build cannot
+# (that library is the build machine's), so it builds GoogleTest from Debian's source
+# (package googletest) with the cross compiler, as a static library.
+if(CMAKE_CROSSCOMPILING)
+  set(BUILD_GMOCK OFF CACHE BOOL "GoogleTest's mock library (not used here)")
+  set(INSTALL_GTEST OFF CACHE BOOL "Install GoogleTest with the program")
+  set(BUILD_SHARED_LIBS OFF)
+  # It defines GTest::gtest and GTest::gtest_main as Debian's library does.
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # Listing the tests of a cross-built program runs it under the emulator, which needs the
+  # test run's environment (a Wine prefix, for one): list them when CTest runs, not at build.
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+else()
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)
