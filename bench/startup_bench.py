@@ -34,6 +34,7 @@ import time
 # The private X server the tests use too.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "smoke"))
+import emulator  # noqa: E402
 import xserver  # noqa: E402
 
 try:
@@ -115,7 +116,8 @@ class Bench:
     def _run(self, program, log):
         output = [(os.POSIX_SPAWN_DUP2, log.fileno(), 1), (os.POSIX_SPAWN_DUP2, log.fileno(), 2)]
         started = time.monotonic()
-        pid = os.posix_spawn(program, [program], self.env, file_actions=output)
+        command = emulator.command(program)
+        pid = os.posix_spawn(command[0], command, self.env, file_actions=output)
         try:
             window = mapped = painted = None
             while painted is None:

@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: installs what is missing, configures and builds.
+# Shared by the scripts run, test and arm64: installs what is missing, configures and builds.
 
 # Debian packages the build and the tests need.
 SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
@@ -11,6 +11,16 @@ SVELTARA_TEST_PACKAGES=(xvfb python3-xlib chromium dbus-daemon at-spi2-core pyth
   desktop-file-utils appstream)
 # The fuzz targets: clang, with libFuzzer and the sanitizer runtimes.
 SVELTARA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# ensure_architecture ARCH: lets dpkg install ARCH's packages beside the native ones
+# (multiarch); ensure_packages then fetches their lists.
+ensure_architecture() {
+  if [ "$(dpkg --print-architecture)" != "$1" ] &&
+    ! dpkg --print-foreign-architectures | grep -qx "$1"; then
+    echo "Adding the package architecture $1"
+    as_root dpkg --add-architecture "$1"
+  fi
+}
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -26,7 +36,7 @@ ensure_packages() {
     echo "Installing: ${missing[*]}"
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive \
-      apt-get install -y -qq --no-install-recommends "${missing[@]}"
+      apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
   fi
 }
 

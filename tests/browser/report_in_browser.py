@@ -17,6 +17,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "smoke"))
+import emulator  # noqa: E402
+
 SKIP = 77
 TIMEOUT = 60
 
@@ -196,7 +199,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="sveltara-browser-",
                                      ignore_cleanup_errors=True) as work:
         report = os.path.join(work, "report.html")
-        made = subprocess.run([tool, report], stdout=subprocess.PIPE, timeout=TIMEOUT)
+        made = subprocess.run(emulator.command(tool, report), stdout=subprocess.PIPE, timeout=TIMEOUT)
         if made.returncode != 0:
             print(f"FAIL: {tool} ended with exit code {made.returncode}")
             return 1

@@ -3,6 +3,7 @@
 # control fields from the build settings, dependencies found by dpkg-shlibdeps; unpacked into
 # a scratch root (never the real system), every file lands where the desktop looks for it
 # and the program's libraries resolve.
+# SVELTARA_EMULATOR runs a cross build's program (see cmake/Emulator.cmake).
 # Usage: deb_test.sh DEB_DIR APP_ID VERSION MAINTAINER HOMEPAGE ICON_SIZE...
 set -euo pipefail
 dir=$1 id=$2 version=$3 maintainer=$4 homepage=$5
@@ -86,13 +87,29 @@ done
 # documents folder (tests/packaging/installed_program.py watches it do so).
 [ ! -e "$usr/bin/data" ] || fail "the package makes a data folder beside the program"
 
-echo "== ldd $program"
-if ! ldd "$program"; then
-  fail "ldd cannot read the program"
-elif ldd "$program" | grep -q 'not found'; then
+# The package's architecture is the program's: in its name (others look for the file by
+# it) and in its control field.
+case $(readelf -h "$program" | sed -n 's/^ *Machine: *//p') in
+  *X86-64) machine=amd64 ;;
+  AArch64) machine=arm64 ;;
+  *) machine="unknown ($(readelf -h "$program" | sed -n 's/^ *Machine: *//p'))" ;;
+esac
+check_field Architecture "$machine"
+[ "$(basename "$deb")" = "sveltara_$version-1_$machine.deb" ] ||
+  fail "the package is named $(basename "$deb"), expected sveltara_$version-1_$machine.deb"
+
+# The program's own loader lists what it loads (what ldd does); a cross build's program
+# runs it under the emulator, with the libraries of its architecture.
+interpreter=$(readelf -l "$program" | sed -n 's/.*program interpreter: \(.*\)]$/\1/p')
+# shellcheck disable=SC2086 # the emulator is a command line
+list_libraries() { ${SVELTARA_EMULATOR:-} "$interpreter" --list "$program"; }
+echo "== $interpreter --list $program"
+if [ -z "$interpreter" ] || ! list_libraries; then
+  fail "the program's loader cannot read it"
+elif list_libraries | grep -q 'not found'; then
   fail "libraries of the installed program do not resolve"
 fi
-if command -v readelf >/dev/null && readelf -S "$program" | grep -q '\.debug_info'; then
+if readelf -S "$program" | grep -q '\.debug_info'; then
   fail "the packaged program is not stripped"
 fi
 

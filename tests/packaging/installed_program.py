@@ -20,6 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "smoke"))
+import emulator  # noqa: E402
 import xserver  # noqa: E402
 
 SKIP = 77
@@ -84,7 +85,7 @@ def main():
             # Nothing of the caller's desktop: the folders come from HOME alone.
             env = {"PATH": "/usr/bin:/bin", "HOME": home, "XDG_RUNTIME_DIR": runtime,
                    "DISPLAY": name, "QT_QPA_PLATFORM": "xcb", "LANG": "C.UTF-8"}
-            app = subprocess.Popen([program], env=env)
+            app = subprocess.Popen(emulator.command(program), env=env)
             try:
                 run_case(x, app, wm_class, expected, scratch)
             finally:

@@ -13,6 +13,7 @@ import sys
 import tempfile
 import time
 
+import emulator
 import xserver
 
 SKIP = 77
@@ -92,7 +93,7 @@ def inside(program):
         import pyatspi
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1")
-        app = subprocess.Popen([program], env=env)
+        app = subprocess.Popen(emulator.command(program), env=env)
 
         desktop = pyatspi.Registry.getDesktop(0)
 

@@ -11,6 +11,7 @@ import subprocess
 import sys
 import time
 
+import emulator
 import xserver
 
 SKIP = 77
@@ -42,7 +43,7 @@ def main():
     try:
         screen_display = display.Display(name)
         root = screen_display.screen().root
-        app = subprocess.Popen([program], env=env)
+        app = subprocess.Popen(emulator.command(program), env=env)
 
         window = find_window(screen_display, root, "Sveltara 1.1", app)
         geometry = window.get_geometry()
