@@ -18,8 +18,17 @@ manager's close box, and the process must end with exit code 0. Each pair prints
 figures and the ratios program/baseline; the last line holds the medians, the ratio columns
 the medians of the per-pair ratios.
 
-Usage: startup_bench.py [--pairs N] [--warmup N] [--settle SECONDS] BASELINE PROGRAM
-Exits 77 (skipped) when Xvfb or python3-xlib is missing.
+With --wine both are Windows programs, started as `wine PROGRAM` in the Wine session the
+caller set up (WINEPREFIX, a running wineserver and the X server in DISPLAY, whose display
+Wine's desktop already holds: scripts/startup-bench-windows). Then start, paint and cpu are
+taken as above (cpu is the Windows process's own; the wineserver's share is not in it), and
+peak is the process's VmHWM from /proc just before the close: the largest resident set of
+the Windows process itself (Wine's loader execs into it under the same pid), which is what
+Wine reports to the program as its PeakWorkingSetSize. wait4's figure would also hold the
+largest resident set of the images before that exec.
+
+Usage: startup_bench.py [--wine] [--pairs N] [--warmup N] [--settle SECONDS] BASELINE PROGRAM
+Exits 77 (skipped) when Xvfb or python3-xlib is missing, or with --wine, wine or its session.
 """
 import argparse
 import os
@@ -86,9 +95,10 @@ def start_session_bus(folder):
 
 
 class Bench:
-    def __init__(self, name, env, settle):
+    def __init__(self, name, env, settle, wine=None):
         self.env = env
         self.settle = settle
+        self.wine = wine
         self.d = display.Display(name)
         self.d.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.damage_event = None
@@ -115,8 +125,8 @@ class Bench:
 
     def _run(self, program, log):
         output = [(os.POSIX_SPAWN_DUP2, log.fileno(), 1), (os.POSIX_SPAWN_DUP2, log.fileno(), 2)]
+        command = emulator.command(program) if self.wine is None else [self.wine, program]
         started = time.monotonic()
-        command = emulator.command(program)
         pid = os.posix_spawn(command[0], command, self.env, file_actions=output)
         try:
             window = mapped = painted = None
@@ -131,6 +141,7 @@ class Bench:
                 elif event.type == self.damage_event:
                     painted = now
             time.sleep(self.settle)
+            peak = None if self.wine is None else resident_peak(pid)
             window.send_event(protocol.event.ClientMessage(
                 window=window, client_type=self.wm_protocols,
                 data=(32, [self.wm_delete, X.CurrentTime, 0, 0, 0])))
@@ -143,7 +154,7 @@ class Bench:
             return ((mapped - started) * 1000,
                     None if painted is None else (painted - started) * 1000,
                     (usage.ru_utime + usage.ru_stime) * 1000,
-                    usage.ru_maxrss)
+                    usage.ru_maxrss if peak is None else peak)
         finally:
             if pid is not None:
                 try:
@@ -166,6 +177,18 @@ class Bench:
                     raise Failure("the program ended before its window showed (exit code %d)"
                                   % os.waitstatus_to_exitcode(status))
         return self.d.next_event()
+
+
+def resident_peak(pid):
+    """The largest resident set so far of the process's present image, in KiB."""
+    try:
+        with open("/proc/%d/status" % pid) as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    raise Failure("no VmHWM in /proc/%d/status: the process ended early" % pid)
 
 
 def wait_for_exit(pid, seconds):
@@ -243,6 +266,8 @@ def main():
     parser.add_argument("--warmup", type=int, default=1, help="pairs not counted (default 1)")
     parser.add_argument("--settle", type=float, default=0.2,
                         help="seconds between the first paint and the close (default 0.2)")
+    parser.add_argument("--wine", action="store_true",
+                        help="Windows programs, in the caller's Wine session")
     args = parser.parse_args()
     if args.pairs < 1 or args.warmup < 0 or args.settle < 0:
         parser.error("--pairs must be at least 1, --warmup and --settle not negative")
@@ -252,12 +277,24 @@ def main():
     if shutil.which("Xvfb") is None:
         print("SKIPPED: Xvfb is not installed (apt-get install xvfb)")
         return SKIP
+    wine = None
+    if args.wine:
+        wine = shutil.which("wine")
+        if wine is None:
+            print("SKIPPED: wine is not installed (apt-get install wine wine64)")
+            return SKIP
+        if not os.environ.get("WINEPREFIX") or not os.environ.get("DISPLAY"):
+            print("SKIPPED: no Wine session (WINEPREFIX and DISPLAY): "
+                  "run scripts/startup-bench-windows")
+            return SKIP
     for path in (args.baseline, args.program):
-        if not os.access(path, os.X_OK):
+        if not (os.path.isfile(path) if args.wine else os.access(path, os.X_OK)):
             print("not an executable: " + path)
             return 2
     args.baseline = os.path.abspath(args.baseline)
     args.program = os.path.abspath(args.program)
+    if args.wine:
+        return measure_under_wine(args, wine)
 
     xvfb, name = xserver.start_xvfb()
     if xvfb is None:
@@ -285,6 +322,32 @@ def main():
             bus.wait()
         xserver.stop(xvfb)
         folder.cleanup()
+
+
+def measure_under_wine(args, wine):
+    # The session's X server and prefix; no bus of our own, which Wine does not use.
+    env = dict(os.environ)
+    env.pop("WINEQT_QPA_PLATFORM", None)  # the real Windows platform, not the tests' one
+    try:
+        print("machine:  " + describe_machine())
+        print("baseline: " + args.baseline)
+        print("program:  " + args.program)
+        print("under:    %s, prefix %s, display %s"
+              % (wine_version(wine), env["WINEPREFIX"], env["DISPLAY"]))
+        measure(args, Bench(env["DISPLAY"], env, args.settle, wine))
+        print("machine:  " + describe_machine())
+        return 0
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        return 1
+
+
+def wine_version(wine):
+    try:
+        return subprocess.run([wine, "--version"], capture_output=True, text=True,
+                              timeout=30).stdout.strip() or "wine"
+    except (OSError, subprocess.TimeoutExpired):
+        return "wine"
 
 
 if __name__ == "__main__":
