@@ -65,7 +65,7 @@ inline Extended Compose(bool negative, std::uint64_t m, int k) {
   return Ops::Compose(negative, m, k);
 }
 // A finite non-zero x as m * 2^k with bit 63 of m set.
-inline auto Decompose(Extended x) {
+inline Decomposed Decompose(Extended x) {
   return Ops::Decompose(x);
 }
 

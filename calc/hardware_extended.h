@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "calc/decomposed.h"
+
 namespace sveltara::fp {
 
 static_assert(std::numeric_limits<long double>::digits == 64 &&
@@ -55,10 +57,6 @@ struct HardwareOps {
   static bool Equal(Value a, Value b) { return a == b; }
 
   // A finite non-zero x as m * 2^k with bit 63 of m set.
-  struct Decomposed {
-    std::uint64_t m;
-    int k;
-  };
   static Decomposed Decompose(Value x) {
     int e = 0;
     const Value fraction = std::frexp(std::fabs(x), &e);  // in [0.5, 1)

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "calc/decomposed.h"
 #include "calc/u128.h"
 
 namespace sveltara::fp {
@@ -148,10 +149,6 @@ enum class Ordering { kLess, kEqual, kGreater, kUnordered };
 Ordering Compare(SoftExtended a, SoftExtended b);
 
 // A finite non-zero x as m * 2^k with bit 63 of m set.
-struct Decomposed {
-  std::uint64_t m;
-  int k;
-};
 Decomposed Decompose(SoftExtended x);
 
 }  // namespace soft
@@ -159,7 +156,6 @@ Decomposed Decompose(SoftExtended x);
 // The operations under the names the checked arithmetic (checked_arithmetic.h) uses.
 struct SoftwareOps {
   using Value = SoftExtended;
-  using Decomposed = soft::Decomposed;
 
   static constexpr Value FromFloat(float x) { return soft::FromFloat(x); }
   static constexpr Value FromDouble(double x) { return soft::FromDouble(x); }

@@ -95,25 +95,6 @@ std::string ErrorOf(Call&& call) {
 // ---------------------------------------------------------------------------------------
 // Operands
 
-// xoshiro-free splitmix64: the same sequence on every platform.
-class Random {
- public:
-  explicit Random(std::uint64_t state) : state_(state) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  int Between(int low, int high) {  // both included
-    return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
-  }
-  bool Percent(int p) { return static_cast<int>(Next() % 100) < p; }
-
- private:
-  std::uint64_t state_;
-};
-
 SoftExtended Make(bool negative, int field, std::uint64_t significand) {
   if (field <= 0) return fp::soft::Pack(negative, 0, significand & ~kTop);  // denormal
   if (field > kMaxField) field = kMaxField;

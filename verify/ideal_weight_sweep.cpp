@@ -34,29 +34,6 @@ constexpr std::size_t kOtherLength = 4;  // wrist, ankle, legs, weight
 const std::string kDrop = "You have to drop ";
 const std::string kAdd = "You have to add ";
 
-// splitmix64: small, fast, and the same on every platform.
-class Random {
- public:
-  explicit Random(std::uint64_t state) : state_(state) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  std::int64_t Between(std::int64_t low, std::int64_t high) {  // both included
-    return low + static_cast<std::int64_t>(Next() % static_cast<std::uint64_t>(high - low + 1));
-  }
-  bool Percent(int p) { return static_cast<int>(Next() % 100) < p; }
-  template <class T, std::size_t N>
-  const T& Pick(const std::array<T, N>& items) {
-    return items[Next() % N];
-  }
-
- private:
-  std::uint64_t state_;
-};
-
 struct Input {
   char separator = '.';
   std::string height, wrist, ankle, legs, weight, prefix;

@@ -3,8 +3,11 @@
 // What the sweeps share: the typeable texts, one form for what calc/ and the oracle answer,
 // a parallel runner with a progress line, and command-line reading.
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,6 +70,31 @@ std::string TypeableCharacters(char separator);
 
 // Every text of 0 to maxLength typeable characters, shortest first.
 std::vector<std::string> TypeableTexts(int maxLength, char separator);
+
+// splitmix64: small, fast, and the same sequence on every platform, so that a seed names
+// the same cases everywhere.
+class Random {
+ public:
+  explicit Random(std::uint64_t state) : state_(state) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  template <std::integral T>
+  T Between(T low, T high) {  // both included
+    return low + static_cast<T>(Next() % static_cast<std::uint64_t>(high - low + 1));
+  }
+  bool Percent(int p) { return static_cast<int>(Next() % 100) < p; }
+  template <class T, std::size_t N>
+  const T& Pick(const std::array<T, N>& items) {
+    return items[Next() % N];
+  }
+
+ private:
+  std::uint64_t state_;
+};
 
 // "1,234,567"
 std::string Grouped(std::uint64_t n);
