@@ -21,20 +21,15 @@ import zipfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "packaging"))
-import installed_program  # noqa: E402  (its X session: input through XTEST, pictures)
+sys.path.insert(0, os.path.join(HERE, "..", "smoke"))
+import golden_report  # noqa: E402
+import x11_window  # noqa: E402
+from x11_window import CAPTION  # noqa: E402
 
 SKIP = 77
-CAPTION = "Sveltara 1.1"
-GOLDEN = os.path.join(HERE, "..", "report", "golden", "calculated.txt")
 # Window coordinates of the pages' controls: app/tform1.ui places them on a page whose
 # origin in the window is PAGE (the tab widget at 8,8, inside its frame, below the tabs).
 PAGE = (10, 31)
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
 
 
 def on_page(x, y):
@@ -48,15 +43,12 @@ def centre(x, y, w, h):
 def main():
     zip_path = sys.argv[1]
     german = "--german" in sys.argv[2:]
-    try:
-        from Xlib import X, XK, display, protocol
-        from Xlib.ext import xtest
-    except ImportError:
-        print("SKIPPED: python3-xlib is not installed")
+    missing = x11_window.unavailable("wine")
+    if missing:
+        print("SKIPPED: " + missing)
         return SKIP
-    if not os.environ.get("WINEPREFIX") or not os.environ.get("DISPLAY") or \
-            shutil.which("wine") is None:
-        print("SKIPPED: needs wine and the Wine session of scripts/windows")
+    if not os.environ.get("WINEPREFIX") or not os.environ.get("DISPLAY"):
+        print("SKIPPED: needs the Wine session of scripts/windows")
         return SKIP
 
     scratch = tempfile.mkdtemp(prefix="sveltara-packaged-")
@@ -67,14 +59,13 @@ def main():
         program = os.path.join(scratch, "Sveltara", "sveltara.exe")
         env = dict(os.environ)
         env.pop("WINEQT_QPA_PLATFORM", None)  # the real Windows platform
-        x = installed_program.Session(display, X, XK, protocol, xtest, os.environ["DISPLAY"])
+        x = x11_window.Session(os.environ["DISPLAY"])
         start = [os.path.join(HERE, "german_regional_settings.sh")] if german else ["wine"]
         app = subprocess.Popen(start + [program], env=env, cwd=scratch)
-        window = x.find_window(lambda w: w.get_wm_name() == CAPTION, app, "the main window")
+        window = x.main_window(app)
         geometry = window.get_geometry()
         print(f"window '{CAPTION}' {geometry.width}x{geometry.height}")
-        if (geometry.width, geometry.height) != (418, 249):
-            fail(f"client area {geometry.width}x{geometry.height}, expected 418x249")
+        x11_window.check_client_area(window)
         x.settled_picture(window)
         shot(x, window, "1-start")
 
@@ -89,7 +80,7 @@ def main():
         x.settled_picture(box)
         shot(x, box, "2-error-box")
         x.close(box)
-        x.wait_for(lambda: not viewable(box, X), app, "the error box to close")
+        x.wait_for(lambda: not x.viewable(box), app, "the error box to close")
         print("a bad weight showed the error box")
 
         # The BMI of the defaults (62 kg, 175 cm).
@@ -119,28 +110,19 @@ def main():
         saved = target + ".txt"
         x.wait_for(lambda: os.path.exists(saved) and os.path.getsize(saved) > 0, app,
                    "the saved report")
-        compare(saved, german)
+        golden_report.check(saved, "calculated.txt", german_amount if german else None)
 
-        x.close(window)
-        try:
-            code = app.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            fail("the program did not end after its window was closed")
-        if code != 0:
-            fail(f"exit code {code}")
-        print("closed; exit code 0")
+        x.close_and_wait(window, app, timeout=30)
         return 0
     finally:
-        if app is not None and app.poll() is None:
-            app.kill()
+        x11_window.end(app)
         shutil.rmtree(scratch, ignore_errors=True)
 
 
-def viewable(window, X):
-    try:
-        return window.get_attributes().map_state == X.IsViewable
-    except Exception:  # gone
-        return False
+def german_amount(report):
+    # The advice's amount follows the regional settings; the shown results keep their fixed
+    # comma.
+    return report.replace(b"You have to add 6.5 kg.", b"You have to add 6,5 kg.")
 
 
 def key(c):
@@ -148,22 +130,6 @@ def key(c):
     names = {"\\": "backslash", "-": "minus", ".": "period", "_": "Shift_L+underscore",
              ":": "Shift_L+colon"}
     return names.get(c, c)
-
-
-def compare(path, german):
-    with open(path, "rb") as saved, open(GOLDEN, "rb") as golden:
-        got, want = saved.read(), golden.read()
-    if german:
-        # The advice's amount follows the regional settings; the shown results keep their
-        # fixed comma.
-        want = want.replace(b"You have to add 6.5 kg.", b"You have to add 6,5 kg.")
-    got_date, _, got_rest = got.partition(b"\r\n")
-    _, _, want_rest = want.partition(b"\r\n")
-    if not got_date.startswith(b"Date: ") or len(got_date) <= len(b"Date: "):
-        fail(f"the first line is {got_date!r}, expected the date")
-    if got_rest != want_rest:
-        fail(f"the saved report differs from {GOLDEN} after its date line:\n{got!r}")
-    print(f"the report matches the golden file ({got_date.decode()})")
 
 
 def shot(x, window, name):
