@@ -1,8 +1,8 @@
 #pragma once
 // The golden report files and the window texts they were written for. Plain C++, so the
 // same tests run wherever the report is built.
+#include <cstddef>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "report/report.h"
@@ -50,8 +50,11 @@ inline ReportLines Lines(ReportLayout layout, const ReportValues& values) {
 // The bytes of golden file `name` ("defaults.txt", "calculated.html", ...), with the date
 // replaced by `date` when one is given; "" when it cannot be read.
 inline std::string Golden(const char* name, const std::string& date = {}) {
-  std::ifstream file(std::string(SVELTARA_GOLDEN_DIR "/") + name, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::ifstream file(std::string(SVELTARA_GOLDEN_DIR "/") + name, std::ios::binary | std::ios::ate);
+  if (!file) return {};
+  std::string bytes(static_cast<std::size_t>(file.tellg()), '\0');
+  file.seekg(0);
+  if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
   if (!date.empty()) {
     for (auto at = bytes.find(kGoldenDate); at != std::string::npos;
          at = bytes.find(kGoldenDate, at + date.size())) {

@@ -13,17 +13,24 @@ const core = await loadCore({wasmBinary: readFileSync(join(site, 'sveltara-core.
 const BATCH = 20000;
 const BATCHES = 31;
 
-// Nanoseconds per call: the median of BATCHES batches of BATCH calls, after a warm-up.
+const median = (values) => values.sort((x, y) => x - y)[values.length >> 1];
+
+// Nanoseconds per call, the medians of BATCHES batches of BATCH calls after a warm-up: of
+// the time on the clock, and of the processor time this process used (which a busy shared
+// machine inflates less).
 function measure(call) {
   for (let i = 0; i < BATCH * 5; i++) call();
-  const perCall = [];
+  const wall = [];
+  const cpu = [];
   for (let b = 0; b < BATCHES; b++) {
+    const startCpu = process.cpuUsage();
     const start = process.hrtime.bigint();
     for (let i = 0; i < BATCH; i++) call();
-    perCall.push(Number(process.hrtime.bigint() - start) / BATCH);
+    wall.push(Number(process.hrtime.bigint() - start) / BATCH);
+    const used = process.cpuUsage(startCpu);
+    cpu.push(((used.user + used.system) * 1000) / BATCH);
   }
-  perCall.sort((x, y) => x - y);
-  return perCall[BATCHES >> 1];
+  return {wall: median(wall), cpu: median(cpu)};
 }
 
 const bmiBoxes = {weight: '62', height: '175'};
@@ -35,6 +42,8 @@ const results = {
       measure(() => core.calculateIdealWeight(idealBoxes, '.')),
   'BMI error through core.js': measure(() => core.calculateBmi({weight: 'x', height: '1'}, '.')),
 };
-for (const [name, ns] of Object.entries(results)) {
-  console.log(`${name.padEnd(40)} ${ns.toFixed(0).padStart(6)} ns (median of ${BATCHES} x ${BATCH})`);
+console.log(`medians of ${BATCHES} batches of ${BATCH} calls, ns per call`);
+console.log(`${''.padEnd(40)} ${'clock'.padStart(8)} ${'processor'.padStart(10)}`);
+for (const [name, {wall, cpu}] of Object.entries(results)) {
+  console.log(`${name.padEnd(40)} ${wall.toFixed(0).padStart(8)} ${cpu.toFixed(0).padStart(10)}`);
 }
