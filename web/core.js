@@ -31,17 +31,17 @@ function makeCore(module) {
   // pairs; returns the table's address.
   function putTexts(texts) {
     let size = texts.length * 8;
-    for (const text of texts) size += text.length * 3;
+    for (let i = 0; i < texts.length; i++) size += texts[i].length * 3;
     const base = exports.input(size);
-    let at = base + texts.length * 8;
     const heap = bytes();
     const table = words();
-    texts.forEach((text, i) => {
-      const length = putText(heap, at, text);
-      table[(base >> 2) + i * 2] = at;
-      table[(base >> 2) + i * 2 + 1] = length;
+    let at = base + texts.length * 8;
+    for (let i = 0, entry = base >> 2; i < texts.length; i++, entry += 2) {
+      const length = putText(heap, at, texts[i]);
+      table[entry] = at;
+      table[entry + 1] = length;
       at += length;
-    });
+    }
     return base;
   }
 
