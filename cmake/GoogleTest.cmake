@@ -14,3 +14,15 @@ else()
   find_package(GTest REQUIRED)
 endif()
 include(GoogleTest)
+
+# Registers the GoogleTest program `target` with CTest: natively each test on its own; in a
+# WebAssembly build the program runs once, whole, under Node, as starting Node and compiling
+# the module costs more than the tests themselves.
+function(sveltara_gtest target)
+  if(EMSCRIPTEN)
+    sveltara_test_program(${target})
+    add_test(NAME ${target} COMMAND ${target})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()

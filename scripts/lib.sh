@@ -63,3 +63,7 @@ print(process.pid, name) if process else sys.exit(1)' "$PWD/tests/smoke") ||
   SVELTARA_XVFB_PID=${started% *}
   export DISPLAY=${started#* }
 }
+
+# The web build (scripts/web): Debian's emscripten with the installed Node, and GoogleTest's
+# sources, built to WebAssembly for the tests.
+SVELTARA_WEB_PACKAGES=(emscripten nodejs googletest cmake ninja-build)

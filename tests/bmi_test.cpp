@@ -74,7 +74,9 @@ TEST(BmiTest, WorkingValuesAreBitExact) {
     const BmiCalculation c = CalculateBmi(r.weight, r.height, U'.');
     EXPECT_EQ(Hex(c.weight), Hex(r.w)) << r.weight;
     EXPECT_EQ(Hex(c.height), Hex(r.h)) << r.height;
-    EXPECT_EQ(Hex(c.heightSquared), Hex(static_cast<long double>(r.h) * r.h)) << r.height;
+    EXPECT_EQ(Hex(c.heightSquared),
+              Hex(static_cast<long double>(r.h) * static_cast<long double>(r.h)))
+        << r.height;
     EXPECT_EQ(Hex(c.bmi), Hex(r.q)) << r.weight << " / " << r.height;
     EXPECT_EQ(Hex(c.bmi32), Hex(r.f)) << r.weight << " / " << r.height;
   }
@@ -87,7 +89,9 @@ TEST(BmiTest, HeightsOfUpToThreeCharactersAreTheNearestFloatOfTheMetres) {
     if (cm == 0) continue;
     const std::string text = std::to_string(cm);
     const float h = CalculateBmi("1", text, U'.').height;
-    const auto distance = [cm](float x) { return std::fabs(100.0L * x - cm); };
+    const auto distance = [cm](float x) {
+      return std::fabs(100.0L * static_cast<long double>(x) - cm);
+    };
     const float up = std::nextafter(h, std::numeric_limits<float>::infinity());
     const float down = std::nextafter(h, -std::numeric_limits<float>::infinity());
     ASSERT_LT(distance(h), distance(up)) << text;

@@ -53,7 +53,7 @@ TEST(ExtendedTest, OperationsRaiseAtTheFailingStep) {
 }
 
 TEST(ExtendedTest, FloatRangeEdgeRoundsAsIeee) {
-  constexpr long double kFltMax = FLT_MAX;
+  constexpr long double kFltMax = static_cast<long double>(FLT_MAX);
   constexpr long double kHalfUlp = 0x1p103L;  // half the spacing of floats near FLT_MAX
   EXPECT_EQ(fp::ToSingle(X(kFltMax + kHalfUlp - 0x1p70L)), FLT_MAX);
   // Exactly halfway between FLT_MAX and 2^128 rounds to even, which is 2^128: overflow.

@@ -68,7 +68,7 @@ TEST(FloatToStrTest, CutsEighteenDigitsToFifteen) {
 
 TEST(FloatToStrTest, UsesTheDecimalSeparatorGiven) {
   EXPECT_EQ(FloatToStr(X(6.5L), U','), "6,5");
-  EXPECT_EQ(FloatToStr(X(0.6f), U','), "0,600000023841858");
+  EXPECT_EQ(FloatToStr(X(static_cast<long double>(0.6f)), U','), "0,600000023841858");
   EXPECT_EQ(FloatToStr(X(-1.5e-7L), U','), "-1,5E-7");
   EXPECT_EQ(FloatToStr(X(0.25L), U'\u066B'),
             "0\xD9\xAB"
