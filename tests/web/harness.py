@@ -77,6 +77,8 @@ class Browser:
             "intl.accept_languages": language,
             "download.default_directory": self.downloads,
             "download.prompt_for_download": False,
+            # Several saves in a row are several downloads; the page must not be stopped.
+            "profile.default_content_setting_values.automatic_downloads": 1,
         })
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
