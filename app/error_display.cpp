@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "handlers/handlers.h"
+
 namespace sveltara {
 namespace {
 
@@ -24,10 +26,7 @@ void ShowMessageBox(const QString& caption, const QString& text) {
 }  // namespace
 
 QString WithFullStop(const QString& message) {
-  if (message.isEmpty()) return message;
-  const QByteArray bytes = message.toUtf8();
-  const auto last = static_cast<unsigned char>(bytes.back());
-  return last > static_cast<unsigned char>('.') ? message + QLatin1Char('.') : message;
+  return QString::fromStdString(WithFullStop(message.toStdString()));
 }
 
 void ShowException(const QString& message) {

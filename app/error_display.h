@@ -10,9 +10,7 @@
 
 namespace sveltara {
 
-// The message as shown: a full stop is added when the text is not empty and its last byte
-// (UTF-8) is above "." (0x2E), so texts ending in ".", ")", "!", ",", a space and the like
-// are shown as they are.
+// The message as shown, with the full-stop rule of handlers/handlers.h.
 QString WithFullStop(const QString& message);
 
 // Shows the message (with its full stop) in a modal box captioned with the application's

@@ -27,8 +27,10 @@
 #include "app/link_opener.h"
 #include "app/save_dialog.h"
 #include "app/sveltara1.h"
+#include "app/today.h"
 #include "calc/bmi.h"
-#include "calc/ideal_weight.h"
+#include "calc/errors.h"
+#include "handlers/handlers.h"
 #include "report/report.h"
 #include "report/report_file.h"
 #include "ui_tform1.h"
@@ -252,10 +254,11 @@ void TForm1::PageControl1Change() {
 }
 
 void TForm1::ButtonCalcBMIClick() {
-  const BmiCalculation bmi =
-      CalculateBmi(TextOf(ui_->EnterWeight), TextOf(ui_->EnterHeight), decimalSeparator_);
-  SetEditText(ui_->BMIResult, QString::fromStdString(bmi.text));
-  Sveltara1().BmiCategory = bmi.band;
+  const BmiWrites writes =
+      BmiClick(TextOf(ui_->EnterWeight), TextOf(ui_->EnterHeight), decimalSeparator_);
+  if (writes.bmiResult) SetEditText(ui_->BMIResult, QString::fromStdString(*writes.bmiResult));
+  if (writes.bmiCategory) Sveltara1().BmiCategory = *writes.bmiCategory;
+  if (writes.error) throw Exception(*writes.error);
 }
 
 void TForm1::ButtonCalcWeightClick() {
@@ -263,15 +266,16 @@ void TForm1::ButtonCalcWeightClick() {
   const std::string wrist = TextOf(ui_->EnterWrist);
   const std::string ankle = TextOf(ui_->EnterAnkle);
   const std::string legsLength = TextOf(ui_->EnterLegsLength);
-  const IdealWeightCalculation ideal =
-      CalculateIdealWeight({height, wrist, ankle, legsLength}, decimalSeparator_);
-  // The ideal weight shows before the present weight is read: a bad weight leaves it there.
-  SetEditText(ui_->SVResult, QString::fromStdString(ideal.text));
-  const AdviceCalculation advice =
-      CalculateAdvice(TextOf(ui_->EnterWeight), TextOf(ui_->SVResult),
-                      Sveltara1().AdvicePrefix.toStdString(), decimalSeparator_);
-  Sveltara1().AdvicePrefix = QString::fromStdString(advice.prefix);
-  SetEditText(ui_->EditWeightDiff, QString::fromStdString(advice.text));
+  const std::string weight = TextOf(ui_->EnterWeight);
+  const std::string prefix = Sveltara1().AdvicePrefix.toStdString();
+  const IdealWeightWrites writes =
+      IdealWeightClick({height, wrist, ankle, legsLength, weight, prefix}, decimalSeparator_);
+  if (writes.svResult) SetEditText(ui_->SVResult, QString::fromStdString(*writes.svResult));
+  if (writes.advicePrefix) Sveltara1().AdvicePrefix = QString::fromStdString(*writes.advicePrefix);
+  if (writes.editWeightDiff) {
+    SetEditText(ui_->EditWeightDiff, QString::fromStdString(*writes.editWeightDiff));
+  }
+  if (writes.error) throw Exception(*writes.error);
 }
 
 void TForm1::AboutSiteMouseMove() {
@@ -294,21 +298,22 @@ ReportValues TForm1::CurrentReportValues() const {
     const QTableWidgetItem* item = bands->item(row, column);
     return item != nullptr ? item->text() : QString();
   };
+  const auto text = [](const QString& shown) { return shown.toStdString(); };
   ReportValues v;
-  v.date = TodayText();
-  v.weight = ui_->EnterWeight->text();
-  v.height = ui_->EnterHeight->text();
-  v.bmi = ui_->BMIResult->text();
-  v.bandRange = cellText(0);
-  v.bandResult = cellText(1);
-  v.wrist = ui_->EnterWrist->text();
-  v.ankle = ui_->EnterAnkle->text();
-  v.legsLength = ui_->EnterLegsLength->text();
-  v.idealWeight = ui_->SVResult->text();
-  v.advice = ui_->EditWeightDiff->text();
-  v.firstTabCaption = ui_->PageControl1->tabText(ui_->PageControl1->indexOf(ui_->TabSheet1));
-  v.windowCaption = windowTitle();
-  v.productPageUrl = QString::fromUtf8(ProductPageUrl);
+  v.date = text(TodayText());
+  v.weight = text(ui_->EnterWeight->text());
+  v.height = text(ui_->EnterHeight->text());
+  v.bmi = text(ui_->BMIResult->text());
+  v.bandRange = text(cellText(0));
+  v.bandResult = text(cellText(1));
+  v.wrist = text(ui_->EnterWrist->text());
+  v.ankle = text(ui_->EnterAnkle->text());
+  v.legsLength = text(ui_->EnterLegsLength->text());
+  v.idealWeight = text(ui_->SVResult->text());
+  v.advice = text(ui_->EditWeightDiff->text());
+  v.firstTabCaption = text(ui_->PageControl1->tabText(ui_->PageControl1->indexOf(ui_->TabSheet1)));
+  v.windowCaption = text(windowTitle());
+  v.productPageUrl = ProductPageUrl;
   return v;
 }
 

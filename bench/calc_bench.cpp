@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include "calc/bmi.h"
@@ -54,20 +53,20 @@ BENCHMARK(BM_FloatToStrHuge);
 // The texts the window quotes after both calculations of its defaults.
 ReportValues RealisticValues() {
   ReportValues v;
-  v.date = TodayText();
-  v.weight = QStringLiteral("62");
-  v.height = QStringLiteral("175");
-  v.bmi = QStringLiteral("20,2");
-  v.bandRange = QStringLiteral("18.5 - 25");
-  v.bandResult = QStringLiteral("Normal weight");
-  v.wrist = QStringLiteral("16");
-  v.ankle = QStringLiteral("23");
-  v.legsLength = QStringLiteral("88");
-  v.idealWeight = QStringLiteral("68,5");
-  v.advice = QStringLiteral("You have to add 6.5 kg.");
-  v.firstTabCaption = QStringLiteral("Body Mass Index (BMI)");
-  v.windowCaption = QStringLiteral("Sveltara 1.1");
-  v.productPageUrl = QStringLiteral("https://www.example.com/sveltara/");
+  v.date = "12/14/2024";  // a short date of the usual length
+  v.weight = "62";
+  v.height = "175";
+  v.bmi = "20,2";
+  v.bandRange = "18.5 - 25";
+  v.bandResult = "Normal weight";
+  v.wrist = "16";
+  v.ankle = "23";
+  v.legsLength = "88";
+  v.idealWeight = "68,5";
+  v.advice = "You have to add 6.5 kg.";
+  v.firstTabCaption = "Body Mass Index (BMI)";
+  v.windowCaption = "Sveltara 1.1";
+  v.productPageUrl = "https://www.example.com/sveltara/";
   return v;
 }
 
@@ -75,7 +74,7 @@ ReportValues RealisticValues() {
 void BM_BuildReport(benchmark::State& state, ReportLayout layout) {
   const ReportValues values = RealisticValues();
   for (auto _ : state) {
-    QStringList lines;
+    ReportLines lines;
     BuildReport(layout, values, lines);
     QByteArray bytes = ReportBytes(lines);
     benchmark::DoNotOptimize(bytes);
@@ -92,7 +91,7 @@ void BM_WriteReport(benchmark::State& state) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  QStringList lines;
+  ReportLines lines;
   BuildReport(ReportLayout::Html, RealisticValues(), lines);
   const QString path = folder.filePath(QStringLiteral("report.html"));
   try {

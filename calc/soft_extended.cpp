@@ -80,10 +80,10 @@ SoftExtended AddSigned(SoftExtended a, SoftExtended b, bool negateB) {
 }
 
 float Bits32(std::uint64_t bits) {
-  return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+  return BitCast<float>(static_cast<std::uint32_t>(bits));
 }
 double Bits64(std::uint64_t bits) {
-  return std::bit_cast<double>(bits);
+  return BitCast<double>(bits);
 }
 
 // The bits of x rounded to a binary format with `precision` significand bits (the hidden

@@ -9,9 +9,9 @@
 // for this type and for the hardware's. verify/extended_ops compares every operation here
 // with the x87, bit for bit.
 
-#include <bit>
 #include <cstdint>
 
+#include "calc/bit_cast.h"
 #include "calc/u128.h"
 
 namespace sveltara::fp {
@@ -125,10 +125,10 @@ constexpr SoftExtended FromBinary(std::uint64_t bits, int fractionBits, int expo
   return Pack(negative, field - bias + kBias, kIntegerBit | (fraction << (63 - fractionBits)));
 }
 constexpr SoftExtended FromFloat(float x) {
-  return FromBinary(std::bit_cast<std::uint32_t>(x), 23, 8);
+  return FromBinary(BitCast<std::uint32_t>(x), 23, 8);
 }
 constexpr SoftExtended FromDouble(double x) {
-  return FromBinary(std::bit_cast<std::uint64_t>(x), 52, 11);
+  return FromBinary(BitCast<std::uint64_t>(x), 52, 11);
 }
 
 SoftExtended Add(SoftExtended a, SoftExtended b);

@@ -1,6 +1,11 @@
-# Fails when a source file under DIR includes a Qt or other user-interface header.
+# Fails when a source file under DIR includes a Qt or other user-interface header. Files
+# whose names start with EXCEPT, if given, are left out.
 file(GLOB_RECURSE sources "${DIR}/*.cpp" "${DIR}/*.h")
 foreach(source IN LISTS sources)
+  get_filename_component(name "${source}" NAME)
+  if(DEFINED EXCEPT AND name MATCHES "^${EXCEPT}")
+    continue()
+  endif()
   file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS includes)
     if(line MATCHES "<Q[A-Za-z]*>|<Qt[A-Za-z]*/|\"ui_|<windows\\.h>|<X11/")

@@ -8,3 +8,12 @@ function(sveltara_runs_programs)
     set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "SVELTARA_EMULATOR=${_emulator}")
   endif()
 endfunction()
+
+# A test program of ours. In a WebAssembly build it runs under Node and reads the source
+# tree's files (the golden reports) through Node's own file system.
+function(sveltara_test_program target)
+  if(EMSCRIPTEN)
+    target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+      -sALLOW_MEMORY_GROWTH=1)
+  endif()
+endfunction()

@@ -13,17 +13,17 @@ EFCreateError::EFCreateError(const QString& path, const QString& reason)
 EWriteError::EWriteError(const QString& reason)
     : Exception("Stream write error"), reason_(reason) {}
 
-QByteArray ReportBytes(const QStringList& lines) {
+QByteArray ReportBytes(const ReportLines& lines) {
   QStringEncoder encode(QStringConverter::System);
   QByteArray bytes;
-  for (const QString& line : lines) {
-    bytes += encode(line);
+  for (const std::string& line : lines) {
+    bytes += encode(QString::fromStdString(line));
     bytes += "\r\n";
   }
   return bytes;
 }
 
-void WriteReport(const QStringList& lines, const QString& path) {
+void WriteReport(const ReportLines& lines, const QString& path) {
   const QByteArray bytes = ReportBytes(lines);
   QSaveFile file(path);
   // Without QIODevice::Text: the CR LF bytes are already in place on every system.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 
+#include "app/today.h"
 #include "report/report.h"
 #include "tests/app/window_fixture.h"
 

@@ -178,25 +178,7 @@ TEST_F(WindowTest, FailedIdealWeightKeepsWhatItHadWrittenAndNothingElse) {
   }
 }
 
-TEST(WithFullStop, IsAddedAfterAnyLastByteAboveTheFullStop) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"abc", "abc."},
-      {"Cannot create file /tmp/x.txt", "Cannot create file /tmp/x.txt."},
-      {"ends in a digit 1", "ends in a digit 1."},
-      {"ends in a slash/", "ends in a slash/."},  // 0x2F
-      {"already.", "already."},
-      {"bracket)", "bracket)"},
-      {"loud!", "loud!"},
-      {"comma,", "comma,"},
-      {"hyphen-", "hyphen-"},
-      {"space ", "space "},
-      {"", ""},
-      {"caf\xC3\xA9", "caf\xC3\xA9."},  // a character beyond ASCII
-  };
-  for (const auto& [message, shown] : cases) {
-    EXPECT_EQ(WithFullStop(QString::fromUtf8(message)), QString::fromUtf8(shown)) << message;
-  }
-}
+// The full-stop rule itself is tested with the handlers (tests/handlers_test.cpp).
 
 TEST_F(WindowTest, AnythingAHandlerThrowsIsShownAndGoesNoFurther) {
   RunGuarded([] { throw EConvertError("plain"); });

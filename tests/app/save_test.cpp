@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/today.h"
 #include "report/report.h"
 #include "tests/app/window_fixture.h"
 #include "tests/report/golden.h"
+#include "tests/report/report_files.h"
 #include "tests/report/write_limit.h"
 
 namespace sveltara::testing {
@@ -41,7 +43,7 @@ struct DialogVisit {
 };
 
 std::string GoldenToday(const char* name) {
-  return Golden(name, TodayText()).toStdString();
+  return Golden(name, TodayText().toStdString());
 }
 
 class SaveTest : public WindowTest {
@@ -152,7 +154,7 @@ TEST_F(SaveTest, SavedReportsMatchTheGoldenFiles) {
     SaveAs(c.type, c.name);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Contents(In(c.name)), GoldenToday(c.golden));
-    EXPECT_TRUE(Sveltara1().ReportLines.isEmpty());
+    EXPECT_TRUE(Sveltara1().ReportLines.empty());
   }
 }
 
@@ -200,7 +202,7 @@ TEST_F(SaveTest, CancelDoesNothingAndKeepsTheType) {
   EXPECT_TRUE(Entries(folder.path()).isEmpty());
   EXPECT_TRUE(Entries(DataFolder()).isEmpty());
   EXPECT_TRUE(errors.empty());
-  EXPECT_TRUE(Sveltara1().ReportLines.isEmpty());
+  EXPECT_TRUE(Sveltara1().ReportLines.empty());
   EXPECT_EQ(form->SaveDialog1().FilterIndex, 1);
   EXPECT_EQ(SaveResults({.cancel = true}).type, QStringLiteral("Text (*.txt)"));
 }
@@ -238,7 +240,7 @@ TEST_F(SaveTest, AFailedSaveShowsWhyChangesNothingAndTheNextOneWorks) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text, c.message);
     EXPECT_EQ(errors[0].caption, QStringLiteral("Sveltara 1.1"));
-    EXPECT_TRUE(Sveltara1().ReportLines.isEmpty());
+    EXPECT_TRUE(Sveltara1().ReportLines.empty());
     EXPECT_EQ(Entries(folder.path()), before) << "no partial or temporary file";
     EXPECT_EQ(Contents(target), c.existing ? "the report of last week" : "<missing>");
 
@@ -257,16 +259,16 @@ TEST_F(SaveTest, TheReportQuotesTheWindowAsItIsNow) {
   Set("EditWeightDiff", "as typed <by hand>");
 
   const ReportValues v = form->CurrentReportValues();
-  EXPECT_EQ(v.height, QStringLiteral("175"));
-  EXPECT_EQ(v.weight, QStringLiteral("70"));
-  EXPECT_EQ(v.bmi, QStringLiteral("20,2"));
-  EXPECT_EQ(v.bandRange, QStringLiteral("normal"));
-  EXPECT_EQ(v.bandResult, QStringLiteral("Normal weight"));
-  EXPECT_EQ(v.advice, QStringLiteral("as typed <by hand>"));
-  EXPECT_EQ(v.idealWeight, QStringLiteral("68,5"));
-  EXPECT_EQ(v.firstTabCaption, QStringLiteral("Body Mass Index (BMI)"));
-  EXPECT_EQ(v.windowCaption, QStringLiteral("Sveltara 1.1"));
-  EXPECT_EQ(v.date, TodayText());
+  EXPECT_EQ(v.height, "175");
+  EXPECT_EQ(v.weight, "70");
+  EXPECT_EQ(v.bmi, "20,2");
+  EXPECT_EQ(v.bandRange, "normal");
+  EXPECT_EQ(v.bandResult, "Normal weight");
+  EXPECT_EQ(v.advice, "as typed <by hand>");
+  EXPECT_EQ(v.idealWeight, "68,5");
+  EXPECT_EQ(v.firstTabCaption, "Body Mass Index (BMI)");
+  EXPECT_EQ(v.windowCaption, "Sveltara 1.1");
+  EXPECT_EQ(v.date, TodayText().toStdString());
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(WindowTest, StartsOnTheFirstPageWithTheDefaults) {
   }
   EXPECT_EQ(Pages()->currentWidget(), Find("TabSheet1"));
   EXPECT_EQ(Sveltara1().BmiCategory, 0);
-  EXPECT_TRUE(Sveltara1().ReportLines.isEmpty());
+  EXPECT_TRUE(Sveltara1().ReportLines.empty());
   EXPECT_TRUE(Sveltara1().AdvicePrefix.isEmpty());
   EXPECT_TRUE(Sveltara1().ProgramDir.isEmpty());
   EXPECT_EQ(Form1, form.get());

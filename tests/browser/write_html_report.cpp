@@ -3,7 +3,7 @@
 // exactly what went into the file.
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringList>
+#include <QString>
 #include <cstddef>
 #include <cstdio>
 
@@ -17,39 +17,39 @@ using sveltara::ReportValues;
 
 ReportValues HostileValues() {
   ReportValues v = sveltara::testing::CalculatedValues();
-  v.weight = QStringLiteral("<b>62</b>");
+  v.weight = "<b>62</b>";
   // Typed entity text must reach the page as these six characters, not as "<175>".
-  v.height = QStringLiteral("&lt;175&gt;");
+  v.height = "&lt;175&gt;";
   // The band captions keep a bare "<" before a space; it must still read as text.
   const ReportValues defaults = sveltara::testing::DefaultValues();
   v.bandRange = defaults.bandRange;
   v.bandResult = defaults.bandResult;
-  v.wrist = QStringLiteral("16 & \"17\"");
-  v.ankle = QStringLiteral("a<b");
+  v.wrist = "16 & \"17\"";
+  v.ankle = "a<b";
   // Unescaped, an unclosed element would take in everything after it.
-  v.legsLength = QStringLiteral("<i>88");
-  v.idealWeight = QStringLiteral("68,5 > 60 >");
+  v.legsLength = "<i>88";
+  v.idealWeight = "68,5 > 60 >";
   // The script changes the title if it ever runs; the comment would hide the rest of the page.
-  v.advice = QStringLiteral("</td></tr></table><script>document.title='x'</script><!-- rest");
+  v.advice = "</td></tr></table><script>document.title='x'</script><!-- rest";
   return v;
 }
 
 QJsonObject ToJson(const ReportValues& v) {
   return QJsonObject{
-      {QStringLiteral("date"), v.date},
-      {QStringLiteral("weight"), v.weight},
-      {QStringLiteral("height"), v.height},
-      {QStringLiteral("bmi"), v.bmi},
-      {QStringLiteral("bandRange"), v.bandRange},
-      {QStringLiteral("bandResult"), v.bandResult},
-      {QStringLiteral("wrist"), v.wrist},
-      {QStringLiteral("ankle"), v.ankle},
-      {QStringLiteral("legsLength"), v.legsLength},
-      {QStringLiteral("idealWeight"), v.idealWeight},
-      {QStringLiteral("advice"), v.advice},
-      {QStringLiteral("firstTabCaption"), v.firstTabCaption},
-      {QStringLiteral("windowCaption"), v.windowCaption},
-      {QStringLiteral("productPageUrl"), v.productPageUrl},
+      {QStringLiteral("date"), QString::fromStdString(v.date)},
+      {QStringLiteral("weight"), QString::fromStdString(v.weight)},
+      {QStringLiteral("height"), QString::fromStdString(v.height)},
+      {QStringLiteral("bmi"), QString::fromStdString(v.bmi)},
+      {QStringLiteral("bandRange"), QString::fromStdString(v.bandRange)},
+      {QStringLiteral("bandResult"), QString::fromStdString(v.bandResult)},
+      {QStringLiteral("wrist"), QString::fromStdString(v.wrist)},
+      {QStringLiteral("ankle"), QString::fromStdString(v.ankle)},
+      {QStringLiteral("legsLength"), QString::fromStdString(v.legsLength)},
+      {QStringLiteral("idealWeight"), QString::fromStdString(v.idealWeight)},
+      {QStringLiteral("advice"), QString::fromStdString(v.advice)},
+      {QStringLiteral("firstTabCaption"), QString::fromStdString(v.firstTabCaption)},
+      {QStringLiteral("windowCaption"), QString::fromStdString(v.windowCaption)},
+      {QStringLiteral("productPageUrl"), QString::fromStdString(v.productPageUrl)},
   };
 }
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const ReportValues values = HostileValues();
-  QStringList lines;
+  sveltara::ReportLines lines;
   sveltara::BuildReport(sveltara::ReportLayout::Html, values, lines);
   try {
     sveltara::WriteReport(lines, QString::fromLocal8Bit(argv[1]));

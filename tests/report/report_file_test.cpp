@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +12,9 @@
 
 #include "golden.h"
 #include "report/report.h"
+#include "report/report_bytes.h"
 #include "report/report_file.h"
+#include "report_files.h"
 #include "write_limit.h"
 
 namespace sveltara {
@@ -38,12 +43,27 @@ std::string ErrorOf(const std::function<void()>& write) {
   return "";
 }
 
+// The file's bytes are the system's encoding, which is what one of the plain byte forms
+// gives: UTF-8 on Linux, code page 1252 on a Western European Windows.
+TEST(ReportFile, BytesAreInTheSystemEncoding) {
+  ReportValues v = DefaultValues();
+  v.advice = "Gewicht \u00e4ndern \u20ac";
+  const ReportLines lines = Lines(ReportLayout::Text, v);
+  const std::string bytes = ReportBytes(lines).toStdString();
+#if defined(_WIN32)
+  ASSERT_EQ(GetACP(), 1252u) << "run this test under a Western European code page";
+  EXPECT_EQ(bytes, ReportBytesCp1252(lines));
+#else
+  EXPECT_EQ(bytes, ReportBytesUtf8(lines));
+#endif
+}
+
 TEST(ReportFile, ReplacesAnExistingLongerFileWhole) {
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("report.html"));
   Put(path, QByteArray(5000, 'x'));
   WriteReport(Lines(ReportLayout::Text, DefaultValues()), path);
-  EXPECT_EQ(Contents(path), Golden("defaults.txt").toStdString());
+  EXPECT_EQ(Contents(path), Golden("defaults.txt"));
   EXPECT_EQ(Entries(folder.path()), QStringList{QStringLiteral("report.html")});
 }
 
@@ -100,7 +120,7 @@ TEST(ReportFile, FailuresChangeNothing) {
 
     const QString next = folder.filePath(QStringLiteral("next.html"));
     WriteReport(Lines(ReportLayout::Html, CalculatedValues()), next);
-    EXPECT_EQ(Contents(next), Golden("calculated.html").toStdString());
+    EXPECT_EQ(Contents(next), Golden("calculated.html"));
   }
 }
 

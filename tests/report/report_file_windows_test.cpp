@@ -13,6 +13,7 @@
 #include "golden.h"
 #include "report/report.h"
 #include "report/report_file.h"
+#include "report_files.h"
 
 namespace sveltara {
 namespace {

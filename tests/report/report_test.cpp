@@ -1,15 +1,12 @@
+// The report layouts and their byte forms. Plain C++: these run in every build of the
+// report, the WebAssembly one included.
 #include <gtest/gtest.h>
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
-#include <QByteArray>
-#include <QStringList>
 #include <string>
 
 #include "golden.h"
 #include "report/report.h"
-#include "report/report_file.h"
+#include "report/report_bytes.h"
 
 namespace sveltara {
 namespace {
@@ -19,15 +16,11 @@ using testing::DefaultValues;
 using testing::Golden;
 using testing::Lines;
 
-std::string Bytes(const QByteArray& bytes) {
-  return bytes.toStdString();
-}
-
 struct GoldenCase {
   const char* file;
   ReportLayout layout;
   ReportValues (*values)();
-  qsizetype lineCount;
+  std::size_t lineCount;
 };
 
 TEST(Report, MatchesGoldenFilesByteForByte) {
@@ -39,44 +32,46 @@ TEST(Report, MatchesGoldenFilesByteForByte) {
   };
   for (const GoldenCase& c : cases) {
     SCOPED_TRACE(c.file);
-    const QStringList lines = Lines(c.layout, c.values());
-    const QByteArray bytes = ReportBytes(lines);
-    const QByteArray golden = Golden(c.file);
-    ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(Bytes(bytes), Bytes(golden));
+    const ReportLines lines = Lines(c.layout, c.values());
+    const std::string golden = Golden(c.file);
+    ASSERT_FALSE(golden.empty());
+    // The golden files are ASCII: both encodings give their bytes.
+    EXPECT_EQ(ReportBytesUtf8(lines), golden);
+    const std::string bytes = ReportBytesCp1252(lines);
+    EXPECT_EQ(bytes, golden);
     EXPECT_EQ(lines.size(), c.lineCount);
     // The size is the line lengths plus one CR LF per line, the last line included.
-    qsizetype characters = 0;
-    for (const QString& line : lines) {
-      EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')));
+    std::size_t characters = 0;
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
       characters += line.size();
     }
     EXPECT_EQ(bytes.size(), characters + 2 * c.lineCount);
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
-    EXPECT_FALSE(bytes.endsWith("\r\n\r\n"));
+    EXPECT_TRUE(bytes.ends_with("\r\n"));
+    EXPECT_FALSE(bytes.ends_with("\r\n\r\n"));
   }
 }
 
 TEST(Report, BuildingAppendsToTheList) {
-  QStringList lines{QStringLiteral("kept")};
+  ReportLines lines{"kept"};
   BuildReport(ReportLayout::Html, DefaultValues(), lines);
-  ASSERT_EQ(lines.size(), 23);
-  EXPECT_EQ(lines.front(), QStringLiteral("kept"));
-  EXPECT_EQ(lines.at(1), QStringLiteral("<html>"));
+  ASSERT_EQ(lines.size(), 23u);
+  EXPECT_EQ(lines.front(), "kept");
+  EXPECT_EQ(lines.at(1), "<html>");
 }
 
 TEST(Report, TypedMarkupIsEscapedInHtmlOnly) {
   ReportValues v = DefaultValues();
-  v.weight = QStringLiteral("<b>62</b>&\"x\"");
-  v.advice = QStringLiteral("a<b>c");
-  const QStringList text = Lines(ReportLayout::Text, v);
-  EXPECT_EQ(text.at(4), QStringLiteral("Your Weight (kg): <b>62</b>&\"x\""));
-  EXPECT_EQ(text.at(17), QStringLiteral("Sveltara Result: a<b>c"));
-  const QStringList html = Lines(ReportLayout::Html, v);
-  EXPECT_EQ(html.at(8), QStringLiteral("<tr bgcolor=linen><td>Your Weight (kg):</td><td>"
-                                       "&lt;b&gt;62&lt;/b&gt;&amp;&quot;x&quot;</td></tr>"));
-  EXPECT_EQ(html.at(17),
-            QStringLiteral("<tr bgcolor=linen><td>Sveltara Result</td><td>a&lt;b&gt;c</td></tr>"));
+  v.weight = "<b>62</b>&\"x\"";
+  v.advice = "a<b>c";
+  const ReportLines text = Lines(ReportLayout::Text, v);
+  EXPECT_EQ(text.at(4), "Your Weight (kg): <b>62</b>&\"x\"");
+  EXPECT_EQ(text.at(17), "Sveltara Result: a<b>c");
+  const ReportLines html = Lines(ReportLayout::Html, v);
+  EXPECT_EQ(html.at(8),
+            "<tr bgcolor=linen><td>Your Weight (kg):</td><td>"
+            "&lt;b&gt;62&lt;/b&gt;&amp;&quot;x&quot;</td></tr>");
+  EXPECT_EQ(html.at(17), "<tr bgcolor=linen><td>Sveltara Result</td><td>a&lt;b&gt;c</td></tr>");
 }
 
 TEST(Report, HtmlEscapingKeepsTextsThatCannotBeMarkup) {
@@ -103,24 +98,51 @@ TEST(Report, HtmlEscapingKeepsTextsThatCannotBeMarkup) {
       {"'q'", "'q'"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(HtmlEscaped(QString::fromUtf8(c.in)).toStdString(), c.out) << c.in;
+    EXPECT_EQ(HtmlEscaped(c.in), c.out) << c.in;
   }
 }
 
-TEST(Report, TextsOutsideAsciiAreWrittenInTheSystemEncoding) {
+TEST(Report, TextsOutsideAsciiAreWrittenInEitherEncoding) {
   ReportValues v = DefaultValues();
-  v.advice = QStringLiteral("Gewicht \u00e4ndern \u20ac");
-  const QByteArray bytes = ReportBytes(Lines(ReportLayout::Text, v));
-#if defined(_WIN32)
-  // On Windows, the ANSI code page: one byte a character (here code page 1252, Western
-  // European, whose euro sign is 0x80).
-  ASSERT_EQ(GetACP(), 1252u) << "run this test under a Western European code page";
-  EXPECT_NE(bytes.indexOf("Sveltara Result: Gewicht \xe4ndern \x80\r\n"), -1);
-#else
-  // On Linux the system encoding is UTF-8.
-  EXPECT_NE(bytes.indexOf("Sveltara Result: Gewicht \xc3\xa4ndern \xe2\x82\xac\r\n"), -1);
-#endif
-  EXPECT_FALSE(bytes.startsWith("\xef\xbb\xbf"));
+  v.advice = "Gewicht \u00e4ndern \u20ac";
+  const ReportLines lines = Lines(ReportLayout::Text, v);
+  EXPECT_NE(ReportBytesUtf8(lines).find("Sveltara Result: Gewicht \xc3\xa4ndern \xe2\x82\xac\r\n"),
+            std::string::npos);
+  // Code page 1252: one byte a character; its euro sign is 0x80.
+  EXPECT_NE(ReportBytesCp1252(lines).find("Sveltara Result: Gewicht \xe4ndern \x80\r\n"),
+            std::string::npos);
+  EXPECT_FALSE(ReportBytesUtf8(lines).starts_with("\xef\xbb\xbf"));
+}
+
+TEST(Report, Cp1252BytesOfEveryKindOfCharacter) {
+  const struct {
+    const char* name;
+    const char* utf8;
+    const char* cp1252;
+  } cases[] = {
+      {"ASCII and controls", "a\t~\x7f", "a\t~\x7f"},
+      {"Latin-1 range", "\u00a0\u00e9\u00ff", "\xa0\xe9\xff"},
+      {"the code page's own 0x80-0x9F", "\u20ac\u201a\u0192\u2026\u0152\u017d\u2122\u0178",
+       "\x80\x82\x83\x85\x8c\x8e\x99\x9f"},
+      {"the five bytes it leaves undefined", "\u0081\u008d\u008f\u0090\u009d",
+       "\x81\x8d\x8f\x90\x9d"},
+      {"other C1 controls", "\u0080\u009f", "??"},
+      {"beyond the code page", "\u4e2d\u0416", "??"},
+      {"beyond U+FFFF: two UTF-16 units", "\U0001F600", "??"},
+      {"a lone surrogate",
+       "a\xed\xa0\x80"
+       "b",
+       "a?b"},
+      {"bytes that are not UTF-8",
+       "a\xff\xc3"
+       "b\xc0\xaf"
+       "c",
+       "a??b??c"},
+      {"cut short at the end", "x\xe2\x82", "x??"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReportBytesCp1252({c.utf8}), std::string(c.cp1252) + "\r\n") << c.name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// What the window's handlers do with the boxes' texts, defined once for every front end:
+// each takes the texts as typed and returns what the handler writes, in the order it
+// writes it, and the message of the error that stopped it. The front end puts the writes
+// where they belong and shows the error; what was written before an error stays.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sveltara {
+
+// The message as the error display shows it: a full stop is added when the text is not
+// empty and its last byte (UTF-8) is above "." (0x2E), so texts ending in ".", ")", "!",
+// ",", a space and the like are shown as they are.
+std::string WithFullStop(std::string_view message);
+
+// The first page's Calculate: BMIResult, then the band (BmiCategory).
+struct BmiWrites {
+  std::optional<std::string> bmiResult;
+  std::optional<int> bmiCategory;    // 0 to 7, the row of the band table
+  std::optional<std::string> error;  // the message raised, without its full stop
+};
+BmiWrites BmiClick(std::string_view weight, std::string_view height, char32_t decimalSeparator);
+
+// The second page's Calculate.
+struct IdealWeightBoxes {
+  std::string_view height2;  // the second page's copy of the height
+  std::string_view wrist;
+  std::string_view ankle;
+  std::string_view legsLength;
+  std::string_view weight;        // the first page's weight
+  std::string_view advicePrefix;  // kept from the last advice with an amount
+};
+// The ideal weight (SVResult) shows before the present weight is read, so a bad weight
+// leaves it there; then the advice prefix (AdvicePrefix) and the advice (EditWeightDiff).
+struct IdealWeightWrites {
+  std::optional<std::string> svResult;
+  std::optional<std::string> advicePrefix;
+  std::optional<std::string> editWeightDiff;
+  std::optional<std::string> error;  // the message raised, without its full stop
+};
+IdealWeightWrites IdealWeightClick(const IdealWeightBoxes& boxes, char32_t decimalSeparator);
+
+// The name a report gets from the save dialog's name box where the front end, not the
+// system's dialog, makes it: every character that would lead into a folder or is not
+// allowed in a file name on Windows removed, then `extension` (the selected type's, "txt"
+// or "html") appended after a full stop when the name has none, as the desktop's dialog
+// does. "" when no usable name remains.
+std::string ReportFileName(std::string_view typed, std::string_view extension);
+
+}  // namespace sveltara

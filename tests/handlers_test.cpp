@@ -1,0 +1,103 @@
+// What each handler writes and the error display's text, as every front end gets them.
+// The window's own tests (tests/app) go through the same functions with real boxes.
+#include "handlers/handlers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace sveltara {
+namespace {
+
+TEST(WithFullStop, IsAddedAfterAnyLastByteAboveTheFullStop) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"abc", "abc."},
+      {"Cannot create file /tmp/x.txt", "Cannot create file /tmp/x.txt."},
+      {"ends in a digit 1", "ends in a digit 1."},
+      {"ends in a slash/", "ends in a slash/."},  // 0x2F
+      {"already.", "already."},
+      {"bracket)", "bracket)"},
+      {"loud!", "loud!"},
+      {"comma,", "comma,"},
+      {"hyphen-", "hyphen-"},
+      {"space ", "space "},
+      {"", ""},
+      {"caf\xC3\xA9", "caf\xC3\xA9."},  // a character beyond ASCII
+  };
+  for (const auto& [message, shown] : cases) {
+    EXPECT_EQ(WithFullStop(message), shown) << message;
+  }
+}
+
+TEST(BmiClick, WritesTheResultThenTheBandOrNothing) {
+  const BmiWrites good = BmiClick("62", "175", U'.');
+  EXPECT_EQ(good.bmiResult, "20,2");
+  EXPECT_EQ(good.bmiCategory, 3);
+  EXPECT_FALSE(good.error);
+  // The separator is the caller's: "62,5" reads under ",", not under ".".
+  EXPECT_EQ(BmiClick("62,5", "175", U',').bmiResult, "20,4");
+
+  const BmiWrites bad = BmiClick("62,5", "175", U'.');
+  EXPECT_FALSE(bad.bmiResult);
+  EXPECT_FALSE(bad.bmiCategory);
+  EXPECT_EQ(bad.error, "'62,5' is not a valid floating point value");
+}
+
+TEST(IdealWeightClick, WritesInOrderAndKeepsWhatCameBeforeAnError) {
+  const IdealWeightWrites good = IdealWeightClick({"175", "16", "23", "88", "62", ""}, U'.');
+  EXPECT_EQ(good.svResult, "68,5");
+  EXPECT_EQ(good.advicePrefix, "You have to add ");
+  EXPECT_EQ(good.editWeightDiff, "You have to add 6.5 kg.");
+  EXPECT_FALSE(good.error);
+
+  // An optimal weight has no amount: the prefix from before is written back unchanged.
+  const IdealWeightWrites optimal =
+      IdealWeightClick({"175", "16", "23", "88", "68.5", "You have to drop "}, U'.');
+  EXPECT_EQ(optimal.advicePrefix, "You have to drop ");
+  EXPECT_EQ(optimal.editWeightDiff, "Your weight is optimal");
+
+  // A bad measurement stops before anything is written.
+  const IdealWeightWrites badWrist = IdealWeightClick({"175", "x", "23", "88", "62", ""}, U'.');
+  EXPECT_FALSE(badWrist.svResult);
+  EXPECT_FALSE(badWrist.advicePrefix);
+  EXPECT_FALSE(badWrist.editWeightDiff);
+  EXPECT_EQ(badWrist.error, "'x' is not a valid floating point value");
+
+  // A bad present weight is read after the ideal weight is shown: that write stays.
+  const IdealWeightWrites badWeight =
+      IdealWeightClick({"175", "16", "23", "88", "abc", "You have to drop "}, U'.');
+  EXPECT_EQ(badWeight.svResult, "68,5");
+  EXPECT_FALSE(badWeight.advicePrefix);
+  EXPECT_FALSE(badWeight.editWeightDiff);
+  EXPECT_EQ(badWeight.error, "'abc' is not a valid floating point value");
+}
+
+TEST(ReportFileName, GetsTheTypesExtensionAndLosesPathCharacters) {
+  const struct {
+    const char* typed;
+    const char* extension;
+    const char* name;
+  } cases[] = {
+      {"report", "txt", "report.txt"},
+      {"report", "html", "report.html"},
+      {"report.txt", "html", "report.txt"},  // the type alone decides the layout
+      {"my.report", "txt", "my.report"},
+      {"../../etc/passwd", "txt", "....etcpasswd"},
+      {"C:\\data\\r", "html", "Cdatar.html"},
+      {"a*b?c\"d<e>f|g", "txt", "abcdefg.txt"},
+      {"tab\there", "txt", "tabhere.txt"},
+      {"  spaced  ", "txt", "spaced.txt"},
+      {"caf\xC3\xA9", "txt", "caf\xC3\xA9.txt"},
+      {"", "txt", ""},
+      {"   ", "txt", ""},
+      {"..", "txt", ""},
+      {"/", "txt", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReportFileName(c.typed, c.extension), c.name) << c.typed;
+  }
+}
+
+}  // namespace
+}  // namespace sveltara

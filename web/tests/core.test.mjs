@@ -1,0 +1,126 @@
+// core.js with the site's own module, under Node: the API the page uses, against the
+// desktop's digits, messages and golden report files. Run by CTest (core_js) with
+// SVELTARA_SITE (the built site) and SVELTARA_GOLDEN_DIR set.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
+import {before, describe, test} from 'node:test';
+
+const site = process.env.SVELTARA_SITE;
+const goldenDir = process.env.SVELTARA_GOLDEN_DIR;
+let core;
+
+before(async () => {
+  const {loadCore} = await import(pathToFileURL(join(site, 'core.js')).href);
+  // A browser fetches the .wasm beside the script; here it is handed over.
+  core = await loadCore({wasmBinary: readFileSync(join(site, 'sveltara-core.wasm'))});
+});
+
+describe('fixed texts', () => {
+  test('caption, About texts and the band table', () => {
+    assert.equal(core.windowCaption, 'Sveltara 1.1');
+    assert.match(core.productPageUrl, /^https?:\/\//);
+    assert.ok(core.authorName.length > 0 && core.contactAddress.includes('@'));
+    assert.equal(core.bands.length, 8);
+    assert.deepEqual(core.bands[0], {caption: '< 15.0', result: 'Very severely underweight'});
+    assert.deepEqual(core.bands[3], {caption: '18.5 - 25', result: 'Normal weight'});
+    assert.deepEqual(core.bands[7], {caption: '> 40.0', result: 'Very severely obese'});
+  });
+});
+
+describe('calculations', () => {
+  test('the defaults give 20,2 in band 3', () => {
+    assert.deepEqual(core.calculateBmi({weight: '62', height: '175'}, '.'),
+                     {writes: {BMIResult: '20,2', BmiCategory: 3}, error: null});
+  });
+
+  test('the decimal separator is the caller\'s', () => {
+    assert.equal(core.calculateBmi({weight: '62,5', height: '175'}, ',').writes.BMIResult,
+                 '20,4');
+    assert.deepEqual(core.calculateBmi({weight: '62.5', height: '175'}, ','), {
+      writes: {},
+      error: '\'62.5\' is not a valid floating point value.',
+    });
+  });
+
+  test('errors show with the full-stop rule, and nothing is written', () => {
+    const cases = [
+      [{weight: '62', height: '0'}, 'Floating point division by zero.'],
+      [{weight: '0', height: '0'}, 'Invalid floating point operation.'],
+      [{weight: '', height: '175'}, '\'\' is not a valid floating point value.'],
+      // A typed text reaches the message as typed, beyond ASCII too.
+      [{weight: 'é€', height: '175'}, '\'é€\' is not a valid floating point value.'],
+    ];
+    for (const [boxes, message] of cases) {
+      assert.deepEqual(core.calculateBmi(boxes, '.'), {writes: {}, error: message});
+    }
+  });
+
+  test('ideal weight and advice of the worked example', () => {
+    const boxes = {height2: '175', wrist: '16', ankle: '23', legsLength: '88', weight: '62',
+                   advicePrefix: ''};
+    assert.deepEqual(core.calculateIdealWeight(boxes, '.'), {
+      writes: {SVResult: '68,5', AdvicePrefix: 'You have to add ',
+               EditWeightDiff: 'You have to add 6.5 kg.'},
+      error: null,
+    });
+  });
+
+  test('a bad present weight leaves the ideal weight written', () => {
+    const boxes = {height2: '175', wrist: '16', ankle: '23', legsLength: '88', weight: 'abc',
+                   advicePrefix: 'You have to drop '};
+    assert.deepEqual(core.calculateIdealWeight(boxes, '.'), {
+      writes: {SVResult: '68,5'},
+      error: '\'abc\' is not a valid floating point value.',
+    });
+    assert.deepEqual(core.calculateIdealWeight({...boxes, height2: ''}, '.'), {
+      writes: {},
+      error: '\'\' is not a valid floating point value.',
+    });
+  });
+});
+
+describe('reports', () => {
+  const defaults = {
+    date: '12/14/2024', weight: '62', height: '175', bmi: '', bandRange: '< 15.0',
+    bandResult: 'Very severely underweight', wrist: '16', ankle: '23', legsLength: '88',
+    idealWeight: '', advice: '', firstTabCaption: 'Body Mass Index (BMI)',
+    windowCaption: 'Sveltara 1.1', productPageUrl: 'https://www.example.com/sveltara/',
+  };
+  const calculated = {...defaults, bmi: '20,2', bandRange: '18.5 - 25',
+                      bandResult: 'Normal weight', idealWeight: '68,5',
+                      advice: 'You have to add 6.5 kg.'};
+  const golden = (name) => new Uint8Array(readFileSync(join(goldenDir, name)));
+
+  test('both layouts equal the golden files byte for byte', () => {
+    const cases = [[1, defaults, 'defaults.txt'], [2, defaults, 'defaults.html'],
+                   [1, calculated, 'calculated.txt'], [2, calculated, 'calculated.html']];
+    for (const [layout, values, file] of cases) {
+      const bytes = core.reportBytes(layout, values);
+      assert.ok(bytes instanceof Uint8Array);
+      assert.deepEqual(bytes, golden(file), file);
+    }
+  });
+
+  test('typed markup stays text in the HTML report', () => {
+    const bytes = core.reportBytes(2, {...calculated, advice: '<b>x</b>'});
+    const text = Buffer.from(bytes).toString('latin1');
+    assert.ok(text.includes('<td>&lt;b&gt;x&lt;/b&gt;</td>'));
+    assert.ok(!text.includes('<b>x</b>'));
+  });
+
+  test('texts are written in code page 1252', () => {
+    const bytes = core.reportBytes(1, {...defaults, advice: 'ändern € 中'});
+    const line = Buffer.from('Sveltara Result: \xe4ndern \x80 ?\r\n', 'latin1');
+    assert.ok(Buffer.from(bytes).includes(line));
+  });
+
+  test('a file name gets its type\'s extension and loses path characters', () => {
+    assert.equal(core.reportFileName('report', 1), 'report.txt');
+    assert.equal(core.reportFileName('report', 2), 'report.html');
+    assert.equal(core.reportFileName('a.txt', 2), 'a.txt');
+    assert.equal(core.reportFileName('../x/y', 1), '..xy');
+    assert.equal(core.reportFileName(' / ', 1), '');
+  });
+});
