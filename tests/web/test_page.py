@@ -393,7 +393,7 @@ class DeviceTest(PageTest):
         self.browser.cdp("Network.emulateNetworkConditions", offline=True, latency=0,
                          downloadThroughput=-1, uploadThroughput=-1)
         try:
-            self.server.httpd.shutdown()  # no server at all, not only no network
+            self.server.stop()  # no server at all, not only no network
             self.open()
             self.el("ButtonCalcBMI").click()
             self.assertEqual(self.value("BMIResult"), "20,2")
