@@ -1,0 +1,63 @@
+#!/usr/bin/python3
+"""Page weight: every file the page loads, each compressed with gzip -9, and the total.
+The files are those the browser fetched for one load of the page in headless Chromium
+(the service worker then caches the same set). Goal: a total under 150 KB.
+
+Usage: page_weight.py [SITE_FOLDER]   (default build-web/site)"""
+import gzip
+import pathlib
+import sys
+import time
+import urllib.parse
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
+import harness  # noqa: E402
+
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+
+def loaded_files(site):
+    server = harness.SiteServer(site)
+    browser = harness.Browser()
+    try:
+        browser.driver.get(server.url)
+        WebDriverWait(browser.driver, 30).until(lambda d: d.execute_script(
+            "return document.documentElement.dataset.ready === 'true'"))
+        # Wait for the service worker's install, which fetches whatever the page did not.
+        browser.driver.execute_async_script(
+            "navigator.serviceWorker.ready.then(() => arguments[arguments.length - 1]())")
+        time.sleep(0.5)
+        urls = browser.driver.execute_script(
+            "return [location.href, ...performance.getEntriesByType('resource').map(e => e.name)]")
+    finally:
+        browser.quit()
+        server.stop()
+    names = set()
+    for url in urls:
+        path = urllib.parse.urlparse(url).path.lstrip("/") or "index.html"
+        names.add(path)
+    return sorted(names)
+
+
+def main():
+    site = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else harness.SITE
+    names = loaded_files(site)
+    # Files in the site the page never fetched itself but the service worker keeps.
+    names += [str(p.relative_to(site)) for p in sorted(site.rglob("*"))
+              if p.is_file() and not p.name.startswith(".") and str(p.relative_to(site)) not in names
+              and p.name != "index.html"]
+    rows = []
+    for name in names:
+        data = (site / name).read_bytes()
+        rows.append((len(gzip.compress(data, 9)), len(data), name))
+    rows.sort(reverse=True)
+    total_gz = sum(r[0] for r in rows)
+    total = sum(r[1] for r in rows)
+    print(f"{'gzip':>8} {'raw':>8}  file")
+    for gz, raw, name in rows:
+        print(f"{gz:8d} {raw:8d}  {name}")
+    print(f"{total_gz:8d} {total:8d}  total ({total_gz / 1024:.1f} KiB compressed; goal < 150 KB)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,95 @@
+"""What the browser tests and the benchmarks share: the site served on 127.0.0.1 and
+headless Chromium driven through chromedriver."""
+import functools
+import http.server
+import os
+import pathlib
+import shutil
+import socketserver
+import tempfile
+import threading
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+SITE = pathlib.Path(os.environ.get("SVELTARA_WEB_SITE", ROOT / "build-web" / "site"))
+AXE = pathlib.Path(os.environ.get("SVELTARA_AXE",
+                                  ROOT / "build-web" / "npm" / "node_modules" / "axe-core" / "axe.min.js"))
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+
+# The types a static host must give the site's files; .wasm needs its own for streaming
+# compilation and .webmanifest for the manifest.
+MIME = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+        ".js": "text/javascript", ".mjs": "text/javascript", ".css": "text/css",
+        ".html": "text/html", ".svg": "image/svg+xml", ".png": "image/png"}
+
+
+class _Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **MIME}
+
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        # Every load in a test reaches the server or the service worker, never the HTTP cache.
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+
+class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+class SiteServer:
+    """Serves `folder` on 127.0.0.1 at a free port until stopped."""
+
+    def __init__(self, folder=SITE):
+        handler = functools.partial(_Handler, directory=str(folder))
+        self.httpd = _Server(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Browser:
+    """Headless Chromium with a fresh profile and its own download folder. `language`
+    sets the browser's language (navigator.language and Accept-Language)."""
+
+    def __init__(self, language="en-US", width=800, height=600):
+        self.profile = tempfile.mkdtemp(prefix="sveltara-chromium-")
+        self.downloads = tempfile.mkdtemp(prefix="sveltara-downloads-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     "--disable-dev-shm-usage", f"--user-data-dir={self.profile}",
+                     f"--lang={language}", f"--window-size={width},{height}"):
+            options.add_argument(flag)
+        options.add_experimental_option("prefs", {
+            "intl.accept_languages": language,
+            "download.default_directory": self.downloads,
+            "download.prompt_for_download": False,
+            # Several saves in a row are several downloads; the page must not be stopped.
+            "profile.default_content_setting_values.automatic_downloads": 1,
+        })
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        self.cdp("Browser.setDownloadBehavior", behavior="allow", downloadPath=self.downloads)
+
+    def cdp(self, command, **params):
+        return self.driver.execute_cdp_cmd(command, params)
+
+    def quit(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+            shutil.rmtree(self.downloads, ignore_errors=True)

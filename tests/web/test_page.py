@@ -1,0 +1,483 @@
+#!/usr/bin/python3
+"""The web page end to end in headless Chromium: what the window shows at start, both
+calculations typed and clicked, the error display, the tab switch copy of the height, the
+typed limits, the band captions edited in place, both reports saved and compared with the
+golden files, the German language, offline use, a phone-sized screen, the security policy,
+and axe-core's accessibility rules on every page and dialog.
+
+Usage: test_page.py [unittest options]. The site comes from build-web/site (or
+SVELTARA_WEB_SITE); axe-core from build-web/npm/node_modules (or SVELTARA_AXE)."""
+import datetime
+import json
+import pathlib
+import sys
+import time
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import harness  # noqa: E402
+
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import Select, WebDriverWait  # noqa: E402
+
+GOLDEN = harness.ROOT / "tests" / "report" / "golden"
+GOLDEN_DATE = b"12/14/2024"
+TIMEOUT = 20
+
+
+def us_date(day):
+    return f"{day.month}/{day.day}/{day.year}"
+
+
+def german_date(day):
+    return f"{day.day:02}.{day.month:02}.{day.year}"
+
+
+class PageTest(unittest.TestCase):
+    """One server and one browser for a class; every test loads the page afresh."""
+    language = "en-US"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = harness.SiteServer()
+        cls.browser = harness.Browser(cls.language)
+        cls.driver = cls.browser.driver
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.stop()
+
+    def setUp(self):
+        self.open()
+
+    # -- helpers ---------------------------------------------------------------------
+    def open(self):
+        self.driver.get(self.server.url)
+        self.wait_for("return document.documentElement.dataset.ready === 'true'")
+
+    def wait_for(self, script, *args, timeout=TIMEOUT):
+        return WebDriverWait(self.driver, timeout).until(lambda d: d.execute_script(script, *args))
+
+    def el(self, id_):
+        return self.driver.find_element(By.ID, id_)
+
+    def value(self, id_):
+        return self.driver.execute_script("return document.getElementById(arguments[0]).value", id_)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def tab(self, number):
+        self.el(f"Tab{number}").click()
+
+    def type_into(self, id_, text):
+        box = self.el(id_)
+        box.click()
+        box.send_keys(Keys.CONTROL, "a")
+        box.send_keys(Keys.DELETE)
+        box.send_keys(text)
+
+    def selected_band(self):
+        return self.js("""return [...document.querySelectorAll('#BandRows tr')]
+                          .findIndex(r => r.getAttribute('aria-selected') === 'true')""")
+
+    def error_shown(self):
+        """The error display as (caption, message, button texts), or None when closed."""
+        return self.js("""const d = document.getElementById('ErrorDisplay');
+            if (!d.open) return null;
+            return [d.querySelector('h2').textContent, document.getElementById('ErrorText').textContent,
+                    [...d.querySelectorAll('button')].map(b => b.textContent)];""")
+
+    def close_error(self):
+        self.el("ErrorOk").send_keys(Keys.ENTER)
+        self.wait_for("return !document.getElementById('ErrorDisplay').open")
+
+    def save(self, name, type_text, cancel=False):
+        """Saves through the save dialog; returns the downloaded file's path and bytes."""
+        before = set(pathlib.Path(self.browser.downloads).iterdir())
+        self.tab(2)
+        self.el("ButtonSaveResults").click()
+        self.wait_for("return document.getElementById('SaveDialog1').open")
+        self.assertEqual(self.value("SaveFileName"), "", "the name box starts empty")
+        Select(self.el("SaveFileType")).select_by_visible_text(type_text)
+        self.el("SaveFileName").send_keys(name)
+        self.el("SaveCancel" if cancel else "SaveConfirm").click()
+        self.wait_for("return !document.getElementById('SaveDialog1').open")
+        if cancel:
+            time.sleep(0.5)
+            self.assertEqual(set(pathlib.Path(self.browser.downloads).iterdir()), before)
+            return None, None
+        deadline = time.time() + TIMEOUT
+        while time.time() < deadline:
+            new = [p for p in pathlib.Path(self.browser.downloads).iterdir()
+                   if p not in before and not p.name.endswith(".crdownload")]
+            if new:
+                time.sleep(0.2)
+                return new[0], new[0].read_bytes()
+            time.sleep(0.1)
+        self.fail(f"no download of {name}")
+
+    def golden(self, name, date):
+        return (GOLDEN / name).read_bytes().replace(GOLDEN_DATE, date.encode())
+
+
+class WindowTest(PageTest):
+    def test_start_shows_the_defaults(self):
+        self.assertEqual(self.driver.title, "Sveltara 1.1")
+        self.assertEqual(self.el("Caption").text, "Sveltara 1.1")
+        tabs = self.js("""return [...document.querySelectorAll('[role=tab]')]
+                          .map(t => [t.textContent, t.getAttribute('aria-selected')])""")
+        self.assertEqual(tabs, [["Body Mass Index (BMI)", "true"], ["Sveltara", "false"],
+                                ["About", "false"]])
+        values = {id_: self.value(id_) for id_ in ("EnterWeight", "EnterHeight", "BMIResult",
+                  "EnterHeight2", "EnterWrist", "EnterAnkle", "EnterLegsLength", "SVResult",
+                  "EditWeightDiff")}
+        self.assertEqual(values, {"EnterWeight": "62", "EnterHeight": "175", "BMIResult": "",
+                                  "EnterHeight2": "", "EnterWrist": "16", "EnterAnkle": "23",
+                                  "EnterLegsLength": "88", "SVResult": "", "EditWeightDiff": ""})
+        enabled = self.js("""return ['BMIResult', 'SVResult', 'EditWeightDiff']
+                             .map(id => !document.getElementById(id).disabled)""")
+        self.assertEqual(enabled, [False, False, True])
+        rows = self.js("""return [...document.querySelectorAll('#BandRows tr')]
+                          .map(r => [...r.cells].map(c => c.textContent))""")
+        self.assertEqual(rows, [["< 15.0", "Very severely underweight"],
+                                ["15.0 - 16.0", "Severely underweight"],
+                                ["16.0 - 18.5", "Underweight"], ["18.5 - 25", "Normal weight"],
+                                ["25.0 - 30.0", "Overweight"], ["30.0 - 35.0", "Moderately obese"],
+                                ["35.0 - 40.0", "Severely obese"], ["> 40.0", "Very severely obese"]])
+        self.assertEqual(self.selected_band(), -1, "no band before the first BMI")
+        self.assertEqual(self.el("LabelNote").text,
+                         "NOTE: This formula is not correct for pregnant, bodybuilders and youth")
+        self.tab(3)
+        self.assertEqual(self.el("AboutProgTitle").text, "Sveltara 1.0")
+        self.assertEqual(self.el("AboutAbout").text, "calculates optimal body weight")
+        self.assertTrue(self.el("AboutAuthor").text.startswith("Author: "))
+        self.assertTrue(self.el("AboutEmail").text.startswith("Email: "))
+        link = self.el("AboutSite")
+        self.assertEqual(link.get_attribute("href"), link.text)
+        self.assertEqual((link.get_attribute("target"), link.get_attribute("rel")),
+                         ("_blank", "noopener"))
+        self.assertTrue(self.js("return document.getElementById('ProgramIcon').naturalWidth > 0"))
+
+    def test_boxes_take_no_more_than_their_limits(self):
+        cases = [(1, "EnterWeight", "123456", "1234"), (1, "EnterHeight", "123456", "123"),
+                 (2, "EnterHeight2", "123456", "123"), (2, "EnterWrist", "123456", "1234"),
+                 (2, "EnterAnkle", "123456", "1234"), (2, "EnterLegsLength", "123456", "1234"),
+                 (2, "EditWeightDiff", "You have to add 6.5 kg. and more", None)]
+        for page, box, typed, kept in cases:
+            with self.subTest(box=box):
+                self.tab(page)
+                self.type_into(box, typed)
+                self.assertEqual(self.value(box), kept if kept is not None else typed)
+                self.assertEqual(self.el(box).get_attribute("inputmode"),
+                                 None if box == "EditWeightDiff" else "decimal")
+
+    def test_bmi_typed_and_clicked(self):
+        # (weight, height, shown, band): a bound belongs to the band above it, the 32-bit
+        # weight and height decide the tenths.
+        cases = [("62", "175", "20,2", 3), ("56.6", "175", "18,4", 2), ("74", "200", "18,5", 3),
+                 ("81.6", "200", "20,3", 3), ("36", "120", "24,9", 3), ("40", "100", "40,0", 7),
+                 ("62", "-95", "68,6", 7), ("6e1", "1e2", "60,0", 7)]
+        for weight, height, shown, band in cases:
+            with self.subTest(weight=weight, height=height):
+                self.type_into("EnterWeight", weight)
+                self.type_into("EnterHeight", height)
+                self.el("ButtonCalcBMI").click()
+                self.assertIsNone(self.error_shown())
+                self.assertEqual(self.value("BMIResult"), shown)
+                self.assertEqual(self.selected_band(), band)
+
+    def test_ideal_weight_typed_and_clicked(self):
+        # (weight on the first page, height, wrist, ankle, legs, ideal, advice)
+        cases = [("62", "175", "16", "23", "88", "68,5", "You have to add 6.5 kg."),
+                 ("68.5", "175", "16", "23", "88", "68,5", "Your weight is optimal"),
+                 ("68.3", "175", "16", "23", "88", "68,5", "Your weight is almost optimal"),
+                 ("69.1", "175", "16", "23", "88", "68,5", "You have to drop 0.600000023841858 kg."),
+                 ("75", "180", "17", "24", "90", "77,1", "You have to add 2.09999990463257 kg.")]
+        for weight, height, wrist, ankle, legs, ideal, advice in cases:
+            with self.subTest(weight=weight, height=height):
+                self.tab(1)
+                self.type_into("EnterWeight", weight)
+                self.type_into("EnterHeight", height)
+                self.tab(2)
+                self.assertEqual(self.value("EnterHeight2"), height)
+                for box, text in (("EnterWrist", wrist), ("EnterAnkle", ankle),
+                                  ("EnterLegsLength", legs)):
+                    self.type_into(box, text)
+                self.el("ButtonCalcWeight").click()
+                self.assertIsNone(self.error_shown())
+                self.assertEqual((self.value("SVResult"), self.value("EditWeightDiff")),
+                                 (ideal, advice))
+
+    def test_errors_show_in_the_error_display_and_keep_what_was_written(self):
+        self.el("ButtonCalcBMI").click()  # 20,2, band 3
+        # (page, box, text, button, message, boxes and their texts afterwards)
+        cases = [
+            (1, "EnterWeight", "abc", "ButtonCalcBMI", "'abc' is not a valid floating point value.",
+             {"BMIResult": "20,2"}),
+            (1, "EnterHeight", "0", "ButtonCalcBMI", "Floating point division by zero.",
+             {"BMIResult": "20,2"}),
+            (2, "EnterWrist", "9e99", "ButtonCalcWeight", "Floating point overflow.",
+             {"SVResult": "", "EditWeightDiff": ""}),
+        ]
+        for page, box, text, button, message, after in cases:
+            with self.subTest(box=box, text=text):
+                self.open()
+                self.el("ButtonCalcBMI").click()
+                self.tab(page)
+                self.type_into(box, text)
+                self.el(button).click()
+                self.wait_for("return document.getElementById('ErrorDisplay').open")
+                self.assertEqual(self.error_shown(), ["Sveltara 1.1", message, ["OK"]])
+                self.assertEqual(self.el("ErrorDisplay").get_attribute("role"), "alertdialog")
+                self.assertEqual(self.js("return document.activeElement.id"), "ErrorOk")
+                self.close_error()
+                self.assertEqual(self.js("return document.activeElement.id"), button,
+                                 "the focus goes back where it was")
+                self.assertEqual({k: self.value(k) for k in after}, after)
+                self.assertEqual(self.selected_band(), 3)
+        # A bad weight stops the ideal weight after it has shown: the advice stays.
+        self.open()
+        self.tab(2)
+        self.el("ButtonCalcWeight").click()
+        self.tab(1)
+        self.type_into("EnterWeight", "abc")
+        self.tab(2)
+        self.el("ButtonCalcWeight").click()
+        self.wait_for("return document.getElementById('ErrorDisplay').open")
+        self.assertEqual(self.error_shown()[1], "'abc' is not a valid floating point value.")
+        self.close_error()
+        self.assertEqual((self.value("SVResult"), self.value("EditWeightDiff")),
+                         ("68,5", "You have to add 6.5 kg."))
+
+    def test_every_switch_the_user_makes_copies_the_height(self):
+        self.assertEqual(self.value("EnterHeight2"), "", "the page's own first switch copies nothing")
+        self.tab(2)
+        self.assertEqual(self.value("EnterHeight2"), "175")
+        self.type_into("EnterHeight2", "180")
+        self.tab(3)
+        self.tab(2)
+        self.assertEqual(self.value("EnterHeight2"), "175", "the About page counts too")
+        self.type_into("EnterHeight2", "180")
+        self.tab(2)
+        self.assertEqual(self.value("EnterHeight2"), "180", "a click on the shown tab is no switch")
+        # The arrow keys switch too, with the copy; the copy is whole and unchecked.
+        self.tab(1)
+        self.js("document.getElementById('EnterHeight').value = 'abcdef'")
+        self.el("Tab1").send_keys(Keys.ARROW_LEFT)
+        self.assertEqual(self.js("return document.activeElement.id"), "Tab3")
+        self.assertEqual(self.value("EnterHeight2"), "abcdef")
+        self.tab(1)
+        self.type_into("EnterHeight", "")
+        self.el("Tab1").send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(self.value("EnterHeight2"), "")
+
+    def test_keyboard_order_and_no_default_buttons(self):
+        self.el("Tab1").click()
+        order = []
+        for _ in range(5):
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            order.append(self.js("""const a = document.activeElement;
+                return a.id || (a.closest('table') && 'ListViewBMI')"""))
+        self.assertEqual(order, ["EnterWeight", "EnterHeight", "ButtonCalcBMI", "ListViewBMI", None])
+        self.tab(2)
+        order = []
+        for _ in range(7):
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            order.append(self.js("return document.activeElement.id"))
+        self.assertEqual(order, ["EnterHeight2", "EnterWrist", "EnterAnkle", "EnterLegsLength",
+                                 "ButtonCalcWeight", "EditWeightDiff", "ButtonSaveResults"])
+        # Enter and Esc in a box press nothing.
+        for box in ("EnterHeight2", "EditWeightDiff"):
+            self.el(box).send_keys(Keys.ENTER, Keys.ESCAPE)
+        self.tab(1)
+        self.el("EnterWeight").send_keys(Keys.ENTER, Keys.ESCAPE)
+        self.assertEqual((self.value("BMIResult"), self.value("SVResult")), ("", ""))
+        self.assertIsNone(self.error_shown())
+        self.assertFalse(self.js("return document.getElementById('SaveDialog1').open"))
+
+
+class ReportTest(PageTest):
+    def test_reports_match_the_golden_files(self):
+        today = us_date(datetime.date.today())
+        _, text = self.save("defaults", "Text (*.txt)")
+        self.assertEqual(text, self.golden("defaults.txt", today))
+        self.el("Tab1").click()
+        self.el("ButtonCalcBMI").click()
+        self.tab(2)
+        self.el("ButtonCalcWeight").click()
+        path, html = self.save("calculated", "Html (*.html)")
+        self.assertEqual(html, self.golden("calculated.html", today))
+        self.assertEqual(path.suffix, ".html")
+        # The next opening offers the last confirmed type; a cancel writes nothing and
+        # changes it not; the type alone decides the layout.
+        self.el("ButtonSaveResults").click()
+        self.wait_for("return document.getElementById('SaveDialog1').open")
+        self.assertEqual(Select(self.el("SaveFileType")).first_selected_option.text, "Html (*.html)")
+        self.el("SaveFileName").send_keys("x", Keys.ESCAPE)
+        self.wait_for("return !document.getElementById('SaveDialog1').open")
+        self.save("never", "Text (*.txt)", cancel=True)
+        path, text = self.save("text-as.html", "Text (*.txt)")
+        self.assertEqual((path.name, text), ("text-as.html", self.golden("calculated.txt", today)))
+        self.el("ButtonSaveResults").click()
+        self.wait_for("return document.getElementById('SaveDialog1').open")
+        self.assertEqual(Select(self.el("SaveFileType")).first_selected_option.text, "Text (*.txt)")
+        self.el("SaveCancel").click()
+
+    def test_edited_caption_and_typed_markup_stay_text(self):
+        self.el("ButtonCalcBMI").click()  # band 3
+        cell = self.driver.find_elements(By.CSS_SELECTOR, "#BandRows tr")[3].find_element(By.TAG_NAME, "td")
+        cell.click()
+        cell.send_keys(Keys.F2)
+        editor = self.driver.switch_to.active_element
+        editor.send_keys(Keys.CONTROL, "a")
+        editor.send_keys("<b>x</b>", Keys.ESCAPE)
+        self.assertEqual(cell.text, "18.5 - 25", "Esc keeps the old caption")
+        cell.send_keys(Keys.F2)
+        editor = self.driver.switch_to.active_element
+        editor.send_keys(Keys.CONTROL, "a")
+        editor.send_keys("<b>x</b>", Keys.ENTER)
+        self.tab(2)
+        self.el("ButtonCalcWeight").click()
+        self.type_into("EditWeightDiff", "<b>x</b>&")
+        self.assertEqual(self.js("return document.querySelectorAll('main b').length"), 0)
+        self.assertEqual(self.value("EditWeightDiff"), "<b>x</b>&")
+        self.assertEqual(self.js("return document.querySelectorAll('#BandRows tr')[3].cells[0].textContent"),
+                         "<b>x</b>")
+        _, text = self.save("edited", "Text (*.txt)")
+        lines = text.split(b"\r\n")
+        self.assertEqual(lines[7], b"Body Mass Result: <b>x</b> (Normal weight)")
+        self.assertEqual(lines[17], b"Sveltara Result: <b>x</b>&")
+        _, html = self.save("edited", "Html (*.html)")
+        lines = html.split(b"\r\n")
+        # A ">" before a space opens and closes nothing, and keeps its byte.
+        self.assertEqual(lines[11], b"<tr bgcolor=linen><td>Body Mass Result:</td><td>"
+                                    b"&lt;b&gt;x&lt;/b> (Normal weight)</td></tr>")
+        self.assertEqual(lines[17], b"<tr bgcolor=linen><td>Sveltara Result</td><td>"
+                                    b"&lt;b&gt;x&lt;/b&gt;&amp;</td></tr>")
+
+
+class GermanTest(PageTest):
+    language = "de-DE"
+
+    def test_comma_and_german_date(self):
+        self.assertEqual(self.js("return navigator.language"), "de-DE")
+        self.type_into("EnterWeight", "62,5")
+        self.el("ButtonCalcBMI").click()
+        self.assertEqual(self.value("BMIResult"), "20,4")
+        self.type_into("EnterWeight", "62.5")
+        self.el("ButtonCalcBMI").click()
+        self.wait_for("return document.getElementById('ErrorDisplay').open")
+        self.assertEqual(self.error_shown()[1], "'62.5' is not a valid floating point value.")
+        self.close_error()
+        self.type_into("EnterWeight", "69,1")
+        self.tab(2)
+        self.el("ButtonCalcWeight").click()
+        self.assertEqual(self.value("EditWeightDiff"), "You have to drop 0,600000023841858 kg.")
+        self.open()
+        today = german_date(datetime.date.today())
+        _, text = self.save("bericht", "Text (*.txt)")
+        self.assertEqual(text, self.golden("defaults.txt", today))
+        _, html = self.save("bericht", "Html (*.html)")
+        self.assertEqual(html, self.golden("defaults.html", today))
+
+
+class DeviceTest(PageTest):
+    def test_works_offline_once_loaded(self):
+        self.wait_for("""return navigator.serviceWorker.ready.then(() => true)""")
+        self.open()
+        self.wait_for("return navigator.serviceWorker.controller !== null")
+        self.browser.cdp("Network.enable")
+        self.browser.cdp("Network.emulateNetworkConditions", offline=True, latency=0,
+                         downloadThroughput=-1, uploadThroughput=-1)
+        try:
+            self.server.stop()  # no server at all, not only no network
+            self.open()
+            self.el("ButtonCalcBMI").click()
+            self.assertEqual(self.value("BMIResult"), "20,2")
+            self.assertTrue(self.js("return document.getElementById('ProgramIcon').naturalWidth > 0"))
+        finally:
+            self.browser.cdp("Network.emulateNetworkConditions", offline=False, latency=0,
+                             downloadThroughput=-1, uploadThroughput=-1)
+            self.__class__.server = harness.SiteServer()
+
+    def test_phone_width_needs_no_sideways_scrolling(self):
+        self.browser.cdp("Emulation.setDeviceMetricsOverride", width=360, height=740,
+                         deviceScaleFactor=2, mobile=True)
+        try:
+            self.open()
+            sizes = self.js("""const r = document.getElementById('Form1').getBoundingClientRect();
+                const e = document.documentElement;
+                return [e.scrollWidth, e.clientWidth, r.left >= 0, r.right <= e.clientWidth]""")
+            self.assertEqual(sizes, [360, 360, True, True])
+            self.el("ButtonCalcBMI").click()
+            self.assertEqual(self.value("BMIResult"), "20,2")
+        finally:
+            self.browser.cdp("Emulation.clearDeviceMetricsOverride")
+
+    def test_only_own_files_and_no_policy_violation(self):
+        self.el("ButtonCalcBMI").click()
+        self.tab(2)
+        self.el("ButtonCalcWeight").click()
+        self.save("r", "Html (*.html)")
+        self.type_into("EnterWrist", "x")
+        self.el("ButtonCalcWeight").click()
+        self.close_error()
+        self.tab(3)
+        entries = self.js("return performance.getEntriesByType('resource').map(e => e.name)")
+        foreign = [u for u in entries if not u.startswith(self.server.url)]
+        self.assertEqual(foreign, [])
+        messages = [m["message"] for m in self.driver.get_log("browser")
+                    if "Content Security Policy" in m["message"] or m["level"] == "SEVERE"]
+        self.assertEqual(messages, [])
+        self.assertEqual(self.js("return [localStorage.length, sessionStorage.length, document.cookie]"),
+                         [0, 0, ""])
+
+
+class AccessibilityTest(PageTest):
+    def axe(self):
+        if not hasattr(self.__class__, "axe_source"):
+            self.__class__.axe_source = harness.AXE.read_text()
+        if not self.js("return typeof axe !== 'undefined'"):
+            self.js(self.axe_source)
+        result = self.driver.execute_async_script("""const done = arguments[arguments.length - 1];
+            axe.run(document).then(r => done(r.violations.map(v => ({id: v.id, nodes: v.nodes.map(n => n.target)}))),
+                                    e => done([{id: 'axe failed: ' + e}]));""")
+        return result
+
+    def test_no_violation_on_any_page_or_dialog_light_or_dark(self):
+        self.driver.set_script_timeout(60)
+        for scheme in ("light", "dark"):
+            self.browser.cdp("Emulation.setEmulatedMedia",
+                             features=[{"name": "prefers-color-scheme", "value": scheme}])
+            self.open()
+            self.el("ButtonCalcBMI").click()  # a band selected
+            for page in (1, 2, 3):
+                with self.subTest(scheme=scheme, page=page):
+                    self.tab(page)
+                    self.assertEqual(self.axe(), [])
+            with self.subTest(scheme=scheme, dialog="error"):
+                self.tab(2)
+                self.type_into("EnterWrist", "x")
+                self.el("ButtonCalcWeight").click()
+                self.wait_for("return document.getElementById('ErrorDisplay').open")
+                self.assertEqual(self.axe(), [])
+                self.close_error()
+            with self.subTest(scheme=scheme, dialog="save"):
+                self.el("ButtonSaveResults").click()
+                self.wait_for("return document.getElementById('SaveDialog1').open")
+                self.assertEqual(self.axe(), [])
+                self.el("SaveCancel").click()
+            with self.subTest(scheme=scheme, editor="caption"):
+                self.tab(1)
+                cell = self.driver.find_element(By.CSS_SELECTOR, "#BandRows td")
+                cell.click()
+                cell.send_keys(Keys.F2)
+                self.assertEqual(self.axe(), [])
+        self.browser.cdp("Emulation.setEmulatedMedia", features=[])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,162 @@
+// The window's behaviour: the tab switch copy of the height, the three buttons, the About
+// link. The calculations, the error texts, the report and the file name rule come from the
+// WebAssembly core, the same code as the desktop program's.
+import { loadCore } from './core.js';
+import { initTabs } from './tabs.js';
+import { BandTable } from './bands.js';
+import { showError, SaveDialog } from './dialogs.js';
+import { decimalSeparator, shortDate } from './locale.js';
+
+const $ = (id) => document.getElementById(id);
+const language = navigator.language;
+
+// State the handlers share, as the desktop's unit-level state.
+let bmiCategory = 0;
+let advicePrefix = '';
+let bands = null;
+const saveDialog = new SaveDialog();
+const corePromise = loadCore();
+
+// Any failure of a handler ends up in the error display, as on the desktop.
+async function run(handler) {
+  let core;
+  try {
+    core = await corePromise;
+    const error = await handler(core);
+    if (error) await showError(core.windowCaption, error);
+  } catch (e) {
+    await showError(core ? core.windowCaption : $('Caption').textContent, String(e && e.message ? e.message : e));
+  }
+}
+
+// Applies what a handler wrote, in the order written; texts only ever go in as text.
+function apply(writes) {
+  for (const [field, value] of Object.entries(writes)) {
+    if (field === 'BmiCategory') {
+      bmiCategory = value;
+      bands.select(value);
+    } else if (field === 'AdvicePrefix') {
+      advicePrefix = value;
+    } else {
+      $(field).value = value;
+    }
+  }
+}
+
+function calculateBmi(core) {
+  const { writes, error } = core.calculateBmi(
+    { weight: $('EnterWeight').value, height: $('EnterHeight').value }, decimalSeparator(language));
+  apply(writes);
+  return error;
+}
+
+function calculateIdealWeight(core) {
+  const { writes, error } = core.calculateIdealWeight({
+    height2: $('EnterHeight2').value,
+    wrist: $('EnterWrist').value,
+    ankle: $('EnterAnkle').value,
+    legsLength: $('EnterLegsLength').value,
+    weight: $('EnterWeight').value,
+    advicePrefix,
+  }, decimalSeparator(language));
+  apply(writes);
+  return error;
+}
+
+function reportValues(core) {
+  return {
+    date: shortDate(language, new Date()),
+    weight: $('EnterWeight').value,
+    height: $('EnterHeight').value,
+    bmi: $('BMIResult').value,
+    bandRange: bands.caption(bmiCategory),
+    bandResult: bands.result(bmiCategory),
+    wrist: $('EnterWrist').value,
+    ankle: $('EnterAnkle').value,
+    legsLength: $('EnterLegsLength').value,
+    idealWeight: $('SVResult').value,
+    advice: $('EditWeightDiff').value,
+    firstTabCaption: $('Tab1').textContent,
+    windowCaption: $('Caption').textContent,
+    productPageUrl: core.productPageUrl,
+  };
+}
+
+// The report arrives as a download of the chosen name.
+function download(name, bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  a.hidden = true;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+async function saveResults(core) {
+  const chosen = await saveDialog.execute((typed, layout) => core.reportFileName(typed, layout));
+  if (!chosen) return null;
+  // The selected type alone decides the layout; types other than 1 and 2 build nothing.
+  const layout = chosen.filterIndex;
+  const bytes = layout === 1 || layout === 2 ? core.reportBytes(layout, reportValues(core)) : new Uint8Array();
+  download(chosen.name, bytes);
+  return null;
+}
+
+function fitToWidth() {
+  // On a narrow screen the whole window shrinks to fit, as a picture would; at 1x it keeps
+  // the desktop's pixel size.
+  const frame = $('Form1');
+  frame.style.zoom = '';
+  const needed = frame.offsetWidth + 8;
+  const scale = Math.min(1, document.documentElement.clientWidth / needed);
+  if (scale < 1) frame.style.zoom = String(scale);
+}
+
+function initAboutLink(core) {
+  const link = $('AboutSite');
+  link.href = core.productPageUrl;
+  link.textContent = core.productPageUrl;
+  $('AboutAuthor').textContent = `Author: ${core.authorName}`;
+  $('AboutEmail').textContent = `Email: ${core.contactAddress}`;
+  // The link turns red under the pointer and blue again only over the bare page.
+  link.addEventListener('pointermove', () => link.classList.add('hot'));
+  $('TabSheet3').addEventListener('pointermove', (e) => {
+    if (e.target === e.currentTarget) link.classList.remove('hot');
+  });
+}
+
+async function start() {
+  fitToWidth();
+  addEventListener('resize', fitToWidth);
+  // The page's own choice of the first tab: no copy of the height.
+  const tabs = initTabs(document.querySelector('[role="tablist"]'), () => {
+    $('EnterHeight2').value = $('EnterHeight').value;
+  });
+  tabs.select(0);
+  $('ButtonCalcBMI').addEventListener('click', () => run(calculateBmi));
+  $('ButtonCalcWeight').addEventListener('click', () => run(calculateIdealWeight));
+  $('ButtonSaveResults').addEventListener('click', () => run(saveResults));
+
+  let core;
+  try {
+    core = await corePromise;
+  } catch (e) {
+    await showError($('Caption').textContent, `The calculator could not be loaded: ${e && e.message ? e.message : e}`);
+    return;
+  }
+  document.title = core.windowCaption;
+  $('Caption').textContent = core.windowCaption;
+  bands = new BandTable($('ListViewBMI'), core.bands);
+  initAboutLink(core);
+  document.documentElement.dataset.ready = 'true';
+  performance.mark('sveltara-usable');
+
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+}
+
+start();

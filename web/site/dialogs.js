@@ -1,0 +1,85 @@
+// The two modal dialogs: the error display and the save dialog. Both give the focus back
+// to the control that had it when they close.
+
+function restoreFocusOnClose(dialog) {
+  const before = document.activeElement;
+  dialog.addEventListener('close', () => {
+    if (before && before.isConnected && typeof before.focus === 'function') before.focus();
+  }, { once: true });
+}
+
+// The application's error display: the message in a modal alert captioned with the
+// window caption, one OK button. Resolves once it is closed.
+export function showError(caption, message) {
+  const dialog = document.getElementById('ErrorDisplay');
+  document.getElementById('ErrorCaption').textContent = caption;
+  document.getElementById('ErrorText').textContent = message;
+  const ok = document.getElementById('ErrorOk');
+  restoreFocusOnClose(dialog);
+  return new Promise((resolve) => {
+    const close = () => dialog.close();
+    ok.addEventListener('click', close);
+    dialog.addEventListener('close', () => {
+      ok.removeEventListener('click', close);
+      resolve();
+    }, { once: true });
+    dialog.showModal();
+    ok.focus();
+  });
+}
+
+// The save dialog's settings live as long as the page; the name box starts empty at every
+// opening and the type list offers the type of the last confirmed save.
+export class SaveDialog {
+  constructor() {
+    this.filterIndex = 1;
+    this.dialog = document.getElementById('SaveDialog1');
+    this.name = document.getElementById('SaveFileName');
+    this.type = document.getElementById('SaveFileType');
+  }
+
+  // Resolves to {name, filterIndex} when the user confirms, to null on cancel.
+  // `fileNameFor(typed, filterIndex)` gives the file name a typed name becomes, "" when
+  // nothing usable remains (the dialog then stays open).
+  execute(fileNameFor) {
+    const { dialog, name, type } = this;
+    name.value = '';
+    type.value = String(this.filterIndex);
+    restoreFocusOnClose(dialog);
+    return new Promise((resolve) => {
+      let result = null;
+      const confirm = () => {
+        const index = Number(type.value);
+        const chosen = fileNameFor(name.value, index);
+        if (chosen === '') {
+          name.focus();
+          return;
+        }
+        this.filterIndex = index;
+        result = { name: chosen, filterIndex: index };
+        dialog.close();
+      };
+      const cancel = () => dialog.close();
+      const onKey = (event) => {
+        // Enter confirms from the name box, as the system dialog's default button does.
+        if (event.key === 'Enter' && event.target === name) {
+          event.preventDefault();
+          confirm();
+        }
+      };
+      const ok = document.getElementById('SaveConfirm');
+      const no = document.getElementById('SaveCancel');
+      ok.addEventListener('click', confirm);
+      no.addEventListener('click', cancel);
+      dialog.addEventListener('keydown', onKey);
+      dialog.addEventListener('close', () => {
+        ok.removeEventListener('click', confirm);
+        no.removeEventListener('click', cancel);
+        dialog.removeEventListener('keydown', onKey);
+        resolve(result);
+      }, { once: true });
+      dialog.showModal();
+      name.focus();
+    });
+  }
+}
