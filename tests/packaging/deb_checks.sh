@@ -67,24 +67,30 @@ case $check in
     # start files (Scrt1.o, crti.o, crtn.o) carry none, so no program linked here can have
     # it. What the compiler adds is checked instead: the landing pads at the start of the
     # functions (endbr64; bti c) and, on arm64, the signed return addresses (paciasp).
+    # Patterns (grep -E) of what must be found, each with its name.
     case $(readelf -h "$program" | sed -n 's/^ *Machine: *//p') in
-      *X86-64) objdump=objdump pads=(endbr64) ;;
-      AArch64) objdump=aarch64-linux-gnu-objdump pads=("bti"$'\t'"c" paciasp) ;;
-      *) objdump="" pads=() ;;
+      *X86-64) objdump=objdump checks=("landing pads (endbr64)=endbr64") ;;
+      # paciasp is itself a landing pad, so GCC puts "bti c" only where it does not sign.
+      AArch64)
+        objdump=aarch64-linux-gnu-objdump
+        checks=("landing pads (bti c, paciasp)=bti[[:space:]]+c|paci[ab]sp"
+          "signed return addresses (paciasp)=paci[ab]sp")
+        ;;
+      *) objdump="" checks=() ;;
     esac
     if [ "$(line "Control flow integrity")" != yes ]; then
       if ! command -v "$objdump" >/dev/null; then
         fail "Control flow integrity: no note, and no $objdump to look at the code"
       else
         "$objdump" -d --no-show-raw-insn "$program" >"$scratch/code"
-        functions=$(grep -c -E '^[[:space:]]+[0-9a-f]+:[[:space:]]+ret' "$scratch/code" || true)
-        for pad in "${pads[@]}"; do
-          count=$(grep -c -F "$pad" "$scratch/code" || true)
-          echo "  (control flow: ${pad//$'\t'/ } $count times, $functions returns)"
-          # Every function has one; a program built without the flag has a handful, from
+        returns=$(grep -c -E '^[[:space:]]+[0-9a-f]+:[[:space:]]+ret' "$scratch/code" || true)
+        for check in "${checks[@]}"; do
+          count=$(grep -c -E "${check#*=}" "$scratch/code" || true)
+          echo "  (control flow: ${check%%=*} $count times, $returns returns)"
+          # About one a function; a program built without the flag has a handful, from
           # GCC's own start files.
-          [ "$count" -ge $((functions / 4)) ] && [ "$count" -ge 100 ] ||
-            fail "Control flow integrity: ${pad//$'\t'/ } only $count times"
+          [ "$count" -ge $((returns / 4)) ] && [ "$count" -ge 100 ] ||
+            fail "Control flow integrity: ${check%%=*} only $count times"
         done
       fi
     fi
