@@ -1,4 +1,5 @@
-# Shared by the scripts run, test and arm64: installs what is missing, configures and builds.
+# Shared by the scripts run, test, arm64 and release: installs what is missing, configures and
+# builds.
 
 # Debian packages the build and the tests need.
 SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
@@ -6,11 +7,24 @@ SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-
   dpkg-dev)  # dpkg-shlibdeps finds the Debian package's dependencies (cpack -G DEB)
 # What only the tests need: an X server for the end-to-end window test, a browser to read
 # the HTML report, the accessibility bus with its Python client for the screen-reader test,
-# and the desktops' validators for the installed files.
+# the desktops' validators for the installed files, Debian's checkers of the package
+# (lintian, and hardening-check from devscripts), and GnuPG for the release's signature.
 SVELTARA_TEST_PACKAGES=(xvfb python3-xlib chromium dbus-daemon at-spi2-core python3-pyatspi
-  desktop-file-utils appstream)
+  desktop-file-utils appstream lintian devscripts gpg gpg-agent)
 # The fuzz targets: clang, with libFuzzer and the sanitizer runtimes.
 SVELTARA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# The arm64 cross build (scripts/arm64, scripts/release). This machine's tools: the cross
+# compiler, the emulator, what builds and inspects the package (dpkg-shlibdeps), the native
+# Qt whose CMake files describe moc, uic and rcc for the cross build (the toolchain file's
+# QT_HOST_PATH), and GoogleTest's source, which a cross build compiles itself
+# (cmake/GoogleTest.cmake).
+SVELTARA_ARM64_HOST_PACKAGES=(cmake ninja-build g++-aarch64-linux-gnu qemu-user dpkg-dev
+  qt6-base-dev googletest clang-format fonts-freefont-ttf)
+# The arm64 libraries the program, the oracle and the benchmarks link against;
+# qt6-base-dev:arm64 brings the offscreen and xcb platform plugins the tests run on.
+SVELTARA_ARM64_PACKAGES=(qt6-base-dev:arm64 libgl-dev:arm64 libbenchmark-dev:arm64
+  libmpfr-dev:arm64 libgmp-dev:arm64)
 
 # ensure_architecture ARCH: lets dpkg install ARCH's packages beside the native ones
 # (multiarch); ensure_packages then fetches their lists.
@@ -67,3 +81,13 @@ print(process.pid, name) if process else sys.exit(1)' "$PWD/tests/smoke") ||
 # The web build (scripts/web): Debian's emscripten with the installed Node, and GoogleTest's
 # sources, built to WebAssembly for the tests.
 SVELTARA_WEB_PACKAGES=(emscripten nodejs googletest cmake ninja-build)
+
+# reproducible_tarball OUT.tar.gz DIR: DIR's files as a gzip'ed tar that depends on their
+# contents only: names sorted, every time SOURCE_DATE_EPOCH (else the epoch), owner root,
+# modes 644/755 whatever the umask, no name or time in the gzip header.
+reproducible_tarball() {
+  local out=$1 dir=$2
+  tar --sort=name --mtime="@${SOURCE_DATE_EPOCH:-0}" --clamp-mtime --owner=0 --group=0 \
+    --numeric-owner --mode='u=rwX,go=rX' --format=gnu -C "$(dirname "$dir")" -c \
+    "$(basename "$dir")" | gzip -9n >"$out"
+}

@@ -31,8 +31,11 @@ dpkg-deb --contents "$deb"
 expected=(
   ./usr/bin/sveltara
   "./usr/share/applications/$id.desktop"
+  ./usr/share/doc/sveltara/changelog.Debian.gz
   ./usr/share/doc/sveltara/copyright
   "./usr/share/icons/hicolor/scalable/apps/$id.svg"
+  ./usr/share/lintian/overrides/sveltara
+  ./usr/share/man/man1/sveltara.1.gz
   "./usr/share/metainfo/$id.metainfo.xml"
 )
 for size in "${sizes[@]}"; do
