@@ -19,7 +19,7 @@ static_assert(std::numeric_limits<long double>::digits == 64 &&
 struct HardwareOps {
   using Value = long double;
 
-  static Value FromFloat(float x) { return static_cast<Value>(x); }  // exact
+  static Value FromFloat(float x) { return static_cast<Value>(x); }    // exact
   static Value FromDouble(double x) { return static_cast<Value>(x); }  // exact
   static Value FromInt64(std::int64_t i) { return static_cast<Value>(i); }
   static Value FromUint64(std::uint64_t m) { return static_cast<Value>(m); }
