@@ -127,7 +127,7 @@ def main(folder, out, version, publisher, url, icon):
 """
     # Frozen at that moment (UTC below), not started from it: a run that crosses a second
     # would otherwise differ.
-    clock = ["faketime", time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(epoch))]
+    clock = ["faketime", "-f", time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(epoch))]
     env = dict(os.environ, TZ="UTC")
     with tempfile.TemporaryDirectory() as scratch:
         source = os.path.join(scratch, "sveltara.wxs")
