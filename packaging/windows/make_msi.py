@@ -92,7 +92,8 @@ def main(folder, out, version, publisher, url, icon):
     folder = os.path.abspath(folder)
     icon = os.path.abspath(icon)
     version = msi_version(version)
-    epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "0"))
+    # The cabinet keeps DOS times, which start in 1980.
+    epoch = max(int(os.environ.get("SOURCE_DATE_EPOCH") or 0), 315532800)
     # A package code names one package: a different package never shares it.
     package_code = guid("package", version, content_hash(folder))
     product_code = guid("product", version)
