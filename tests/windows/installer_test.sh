@@ -77,8 +77,9 @@ for candidate in "${shortcuts[@]}"; do [ -f "$candidate" ] && shortcut=$candidat
 if [ -z "$shortcut" ]; then
   failed "no Start-menu shortcut"
 else
-  # The link's target is stored as UTF-16 text.
-  iconv -f utf-16le -t utf-8 -c <"$shortcut" | tr -d '\0' | grep -qi 'Program Files\\Sveltara\\sveltara.exe' ||
+  # The link holds the target's path as 8-bit text (its link information) or as UTF-16 text,
+  # which reads the same once the zero bytes are dropped.
+  tr -d '\0' <"$shortcut" | grep -aqi 'Program Files\\Sveltara\\sveltara.exe' ||
     failed "the shortcut does not point at the installed program"
 fi
 
