@@ -35,7 +35,8 @@ rm -f "$scratch/cwd/$marker"
 # The packaged program, which must carry the restriction.
 unzip -q "$zip" -d "$scratch/zip"
 program="$scratch/zip/Sveltara/sveltara.exe"
-x86_64-w64-mingw32-objdump -p "$program" | grep -q SetDefaultDllDirectories ||
+# (Not grep -q on the pipe: it would stop reading, and objdump's broken pipe fail the test.)
+x86_64-w64-mingw32-objdump -p "$program" | grep -c SetDefaultDllDirectories >/dev/null ||
   failed "sveltara.exe does not call SetDefaultDllDirectories"
 # Names the program, Qt and the system libraries load on demand by bare name, and the
 # MinGW runtime's: none must come from the working folder.
