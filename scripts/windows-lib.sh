@@ -8,8 +8,13 @@ SVELTARA_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/sveltara"
 SVELTARA_WINDOWS_QT_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cmake ninja-build
   "qt6-base-dev:$(dpkg --print-architecture)" qt6-base-dev-tools dpkg-dev patch xz-utils)
 # The program's cross-build, its packages and its tests under Wine.
-SVELTARA_WINDOWS_PACKAGES=("${SVELTARA_WINDOWS_QT_PACKAGES[@]}" googletest wine wine64 fonts-wine
-  nsis librsvg2-bin icoutils zip unzip xvfb xdotool x11-utils python3-xlib fonts-freefont-ttf)
+# The packages: the zip, the Windows Installer package (wixl; msibuild and faketime make it
+# reproducible) and signing (osslsigncode, and openssl for the test's throwaway keys).
+SVELTARA_WINDOWS_RELEASE_PACKAGES=("${SVELTARA_WINDOWS_QT_PACKAGES[@]}" zip wixl msitools faketime
+  osslsigncode)
+SVELTARA_WINDOWS_PACKAGES=("${SVELTARA_WINDOWS_RELEASE_PACKAGES[@]}" googletest wine wine64
+  fonts-wine openssl librsvg2-bin icoutils unzip xvfb xdotool x11-utils python3-xlib
+  fonts-freefont-ttf)
 
 SVELTARA_QT_VERSION=6.4.2
 # The same Debian revision as the host Qt the cross-build's tools come from.
@@ -78,21 +83,60 @@ wine_session_start() {
   # One private X server for the whole run: Wine's desktop belongs to the first program that
   # needs one and keeps its display, so every program of the run must see the same one
   # (the window tests themselves draw offscreen).
-  start_private_xvfb
-  # The server starts in the prefix's folder, which must exist; wineboot fills it.
+  wine_xvfb_start
+  # The server, in the foreground as this shell's own child, so that the end of the session
+  # can wait for it: where PID 1 reaps nothing, a server that daemonised itself would stay
+  # behind as a zombie. It starts in the prefix's folder, which must exist; wineboot fills it.
   mkdir -p "$WINEPREFIX"
-  wineserver -p
+  wineserver -f -p &
+  SVELTARA_WINESERVER_PID=$!
+  # Until it listens; a Wine program started earlier would start a second server.
+  local socket
+  socket=/tmp/.wine-$(id -u)/$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))/socket
+  for _ in $(seq 1 200); do
+    [ -S "$socket" ] && break
+    sleep 0.05
+  done
   # Windows left to a window manager (Wine's default), so that a program's X window is its
   # client area. With none running, Wine waits 2 s whenever a window is hidden.
   wineboot -i >/dev/null 2>&1
 }
 
+# wine_xvfb_start: a private Xvfb on a free display (the display number it picks itself), as
+# this shell's child; sets DISPLAY and SVELTARA_XVFB_PID.
+wine_xvfb_start() {
+  local fifo number
+  fifo="$SVELTARA_WINE_DIR/displayfd"
+  mkfifo "$fifo"
+  # Without -noreset the server resets when its last client leaves, and a client connecting
+  # just then is refused.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
+    3>"$fifo" >/dev/null 2>&1 &
+  SVELTARA_XVFB_PID=$!
+  read -r number <"$fifo" || { echo "Xvfb did not start." >&2; return 1; }
+  export DISPLAY=":$number"
+  # The socket can lag a moment behind the display number.
+  for _ in $(seq 1 100); do
+    [ -S "/tmp/.X11-unix/X$number" ] && return 0
+    sleep 0.05
+  done
+  echo "Xvfb on $DISPLAY accepts no clients." >&2
+  return 1
+}
+
+# Ends the session's Wine programs, its server and its X server, and waits for each: they are
+# this shell's children, which nobody else would reap.
 wine_session_stop() {
   if [ -n "${SVELTARA_WINE_DIR:-}" ]; then
     wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    kill "$SVELTARA_XVFB_PID" 2>/dev/null || true
+    if [ -n "${SVELTARA_WINESERVER_PID:-}" ]; then
+      wait "$SVELTARA_WINESERVER_PID" 2>/dev/null || true
+    fi
+    if [ -n "${SVELTARA_XVFB_PID:-}" ]; then
+      kill "$SVELTARA_XVFB_PID" 2>/dev/null || true
+      wait "$SVELTARA_XVFB_PID" 2>/dev/null || true
+    fi
     rm -rf "$SVELTARA_WINE_DIR"
-    SVELTARA_WINE_DIR=
+    SVELTARA_WINE_DIR= SVELTARA_WINESERVER_PID= SVELTARA_XVFB_PID=
   fi
 }

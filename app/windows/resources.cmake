@@ -1,3 +1,7 @@
+# Only the program and the system folder are searched for DLLs (windows/dll_search.cpp). In
+# the program itself, not the library: nothing would pull it out of an archive.
+target_sources(sveltara PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/windows/dll_search.cpp)
+
 # The Windows resources of sveltara.exe (windows/sveltara.rc.in): the icon, the version
 # information (four-part version, product, description, company and copyright from the build
 # settings) and the manifest.

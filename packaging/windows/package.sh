@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Makes the Windows packages from a cross-build: the portable zip (a folder Sveltara/ with the
-# program, exactly the DLLs it loads, and the licences of what is shipped) and the installer
-# (installer.nsi, Debian's nsis).
+# program, exactly the DLLs it loads, and the licences of what is shipped) and the Windows
+# Installer package (make_msi.py, Debian's wixl).
+#
+# The same inputs give the same bytes: every file's time is SOURCE_DATE_EPOCH (the commit's
+# time unless the caller sets it), the zip's entries are sorted and carry no extra fields,
+# and the modes are fixed. With SVELTARA_SIGN_KEY set, the program and the package are
+# Authenticode-signed (sign.sh); without it nothing is signed.
 #
 # package.sh PROGRAM QT_PREFIX SOURCE_DIR OUT_DIR VERSION PUBLISHER URL
 #
@@ -14,6 +19,12 @@ triple=x86_64-w64-mingw32
 here=$(cd "$(dirname "$0")" && pwd)
 . "$source/scripts/lib.sh"
 . "$source/scripts/windows-lib.sh"
+export TZ=UTC LC_ALL=C.UTF-8
+umask 022
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct 2>/dev/null || echo 315532800)
+fi
+export SOURCE_DATE_EPOCH
 
 # Plugins by folder, as Qt looks for them beside the program: the Windows platform and the
 # style that draws the controls with the system's visual styles.
@@ -96,34 +107,19 @@ crlf "$stage/qt.txt" "$app/licenses/Qt.txt"
 } >"$stage/mingw.txt"
 crlf "$stage/mingw.txt" "$app/licenses/MinGW-runtime.txt"
 
+# Signed before they are packed, so that the zip and the installer hold the signed program.
+export SVELTARA_PRODUCT_PAGE_URL="$url"
+"$here/sign.sh" "$app/sveltara.exe"
+
 mkdir -p "$out"
 base="$out/sveltara-$version-windows-x64"
-rm -f "$base.zip" "$base-setup.exe"
-(cd "$stage" && zip -q -X -r -9 "$base.zip" Sveltara)
+rm -f "$base.zip" "$base.msi"
+find "$app" -type d -exec chmod 755 {} +
+find "$app" -type f -exec chmod 644 {} +
+find "$app" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(cd "$stage" && find Sveltara | LC_ALL=C sort | zip -q -X -9 -@ "$base.zip")
 
-# The installer installs exactly these files and its uninstaller removes exactly these.
-{
-  find "$app" -type d | sort | while read -r dir; do
-    rel=${dir#"$app"}
-    echo "SetOutPath \"\$INSTDIR${rel//\//\\}\""
-    find "$dir" -maxdepth 1 -type f | sort | while read -r file; do echo "File \"$file\""; done
-  done
-} >"$stage/install.nsh"
-{
-  find "$app" -type f | sort | while read -r file; do
-    rel=${file#"$app"}
-    echo "Delete \"\$INSTDIR${rel//\//\\}\""
-  done
-  # Folders deepest first; RMDir leaves a folder that holds anything else.
-  find "$app" -mindepth 1 -type d | sort -r | while read -r dir; do
-    rel=${dir#"$app"}
-    echo "RMDir \"\$INSTDIR${rel//\//\\}\""
-  done
-} >"$stage/uninstall.nsh"
-size_kb=$(du -sk --apparent-size "$app" | cut -f1)
-makensis -V2 -NOCD \
-  "-DVERSION=$version" "-DPUBLISHER=$publisher" "-DURL=$url" "-DSIZE_KB=$size_kb" \
-  "-DICON=$source/packaging/icons/sveltara.ico" "-DLICENSE=$app/LICENSE.txt" \
-  "-DINSTALL_LIST=$stage/install.nsh" "-DUNINSTALL_LIST=$stage/uninstall.nsh" \
-  "-DOUTFILE=$base-setup.exe" "$here/installer.nsi"
-echo "Packages: $base.zip $base-setup.exe"
+/usr/bin/python3 "$here/make_msi.py" "$app" "$base.msi" "$version" "$publisher" "$url" \
+  "$source/packaging/icons/sveltara.ico" 2> >(grep -v -e 'GLib-GObject-WARNING' -e '^$' >&2)
+"$here/sign.sh" "$base.msi"
+echo "Packages: $base.zip $base.msi"
