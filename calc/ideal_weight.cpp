@@ -60,8 +60,9 @@ AdviceCalculation CalculateAdvice(std::string_view weightText, std::string_view 
   if (magnitude == kZero) {
     c.text = kAdviceOptimal;
   } else if (magnitude >= kSmallestAdvisedDifference) {
-    c.text =
-        c.prefix + FloatToStr(fp::Widen(magnitude), decimalSeparator) + std::string(kAdviceUnit);
+    const std::string amount = FloatToStr(fp::Widen(magnitude), decimalSeparator);
+    c.text.reserve(c.prefix.size() + amount.size() + kAdviceUnit.size());
+    c.text.append(c.prefix).append(amount).append(kAdviceUnit);
   } else {
     c.text = kAdviceAlmostOptimal;
   }

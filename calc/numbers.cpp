@@ -18,34 +18,65 @@ using detail::BigUint;
 using detail::Quotient64;
 using fp::Extended;
 
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+// One character's UTF-8 bytes, held without allocating: the separator is encoded on every
+// reading and writing.
+class Utf8Char {
+ public:
+  explicit Utf8Char(char32_t c) {
+    if (c < 0x80) {
+      Put(c);
+    } else if (c < 0x800) {
+      Put(0xC0 | (c >> 6));
+      Put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      Put(0xE0 | (c >> 12));
+      Put(0x80 | ((c >> 6) & 0x3F));
+      Put(0x80 | (c & 0x3F));
+    } else {
+      Put(0xF0 | (c >> 18));
+      Put(0x80 | ((c >> 12) & 0x3F));
+      Put(0x80 | ((c >> 6) & 0x3F));
+      Put(0x80 | (c & 0x3F));
+    }
   }
-  return out;
-}
+  std::string_view View() const { return {bytes_.data(), size_}; }
+
+ private:
+  void Put(char32_t byte) { bytes_[size_++] = static_cast<char>(byte); }
+
+  std::array<char, 4> bytes_{};
+  std::size_t size_ = 0;
+};
+
+// A short text built in place: every number this file writes fits, so a result costs one
+// allocation, when it is returned.
+class TextBuffer {
+ public:
+  void Append(char c) { chars_[size_++] = c; }
+  void Append(std::string_view text) {
+    std::copy(text.begin(), text.end(), chars_.data() + size_);
+    size_ += text.size();
+  }
+  void Append(std::size_t count, char c) {
+    std::fill_n(chars_.data() + size_, count, c);
+    size_ += count;
+  }
+  void AppendUnsigned(std::uint64_t value) {
+    size_ = static_cast<std::size_t>(
+        std::to_chars(chars_.data() + size_, chars_.data() + chars_.size(), value).ptr -
+        chars_.data());
+  }
+  std::string ToString() const { return {chars_.data(), size_}; }
+
+ private:
+  // The longest: "-0", a 4-byte separator, 3 zeros and 15 digits; or 15 digits, a
+  // separator, "E-" and a 4-digit exponent.
+  std::array<char, 48> chars_{};
+  std::size_t size_ = 0;
+};
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-void AppendUnsigned(std::string& out, std::uint64_t value) {
-  std::array<char, 20> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  out.append(buffer.data(), result.ptr);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -118,6 +149,10 @@ bool TryFastPath(const DecimalDigits& d, Extended& result) {
   for (int i = 0; i < d.Count(); ++i)
     mantissa = mantissa * 10 + static_cast<unsigned>(d.Digit(i));
   const Extended m = fp::FromUint64(mantissa);
+  if (d.Exponent() == 0) {  // a whole number: m is exact, and m * 1 is m
+    result = m;
+    return true;
+  }
   const auto power = static_cast<std::size_t>(d.Exponent() < 0 ? -d.Exponent() : d.Exponent());
   result = d.Exponent() < 0 ? fp::Div(m, kExactPow10[power]) : fp::Mul(m, kExactPow10[power]);
   return true;
@@ -277,7 +312,8 @@ Extended StrToFloat(std::string_view text, char32_t decimalSeparator) {
   const auto fail = [text]() -> Extended {
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
   };
-  const std::string separator = Utf8(decimalSeparator);
+  const Utf8Char separatorChar(decimalSeparator);
+  const std::string_view separator = separatorChar.View();
   const std::size_t n = text.size();
   std::size_t pos = 0;
   const auto skipDigits = [&] {
@@ -335,45 +371,47 @@ std::string FloatToStr(Extended value, char32_t decimalSeparator) {
   if (fp::IsInf(value)) return fp::SignBit(value) ? "-INF" : "INF";
   if (fp::IsZero(value)) return "0";
 
-  std::string out;
-  if (fp::SignBit(value)) out += '-';
+  TextBuffer out;
+  if (fp::SignBit(value)) out.Append('-');
   const DecimalForm form = FifteenDigits(value);
 
-  std::string digits;
-  AppendUnsigned(digits, form.digits);
+  std::array<char, 20> digitChars{};
+  const char* digitsEnd =
+      std::to_chars(digitChars.data(), digitChars.data() + digitChars.size(), form.digits).ptr;
+  std::string_view digits(digitChars.data(), static_cast<std::size_t>(digitsEnd - digitChars.data()));
   while (digits.size() > 1 && digits.back() == '0')
-    digits.pop_back();
-  const std::string separator = Utf8(decimalSeparator);
+    digits.remove_suffix(1);
+  const Utf8Char separator(decimalSeparator);
   const int d = form.exponent;
 
   if (d >= -4 && d < 15) {
     if (d < 0) {
-      out += '0';
-      out += separator;
-      out.append(static_cast<std::size_t>(-d - 1), '0');
-      out += digits;
+      out.Append('0');
+      out.Append(separator.View());
+      out.Append(static_cast<std::size_t>(-d - 1), '0');
+      out.Append(digits);
     } else {
       const auto wholeCount = static_cast<std::size_t>(d + 1);
       if (digits.size() <= wholeCount) {
-        out += digits;
-        out.append(wholeCount - digits.size(), '0');
+        out.Append(digits);
+        out.Append(wholeCount - digits.size(), '0');
       } else {
-        out.append(digits, 0, wholeCount);
-        out += separator;
-        out.append(digits, wholeCount);
+        out.Append(digits.substr(0, wholeCount));
+        out.Append(separator.View());
+        out.Append(digits.substr(wholeCount));
       }
     }
   } else {
-    out += digits[0];
+    out.Append(digits[0]);
     if (digits.size() > 1) {
-      out += separator;
-      out.append(digits, 1);
+      out.Append(separator.View());
+      out.Append(digits.substr(1));
     }
-    out += 'E';
-    if (d < 0) out += '-';
-    AppendUnsigned(out, static_cast<std::uint64_t>(d < 0 ? -d : d));
+    out.Append('E');
+    if (d < 0) out.Append('-');
+    out.AppendUnsigned(static_cast<std::uint64_t>(d < 0 ? -d : d));
   }
-  return out;
+  return out.ToString();
 }
 
 std::string FormatCommaDecimal(Extended q) {
@@ -387,12 +425,12 @@ std::string FormatCommaDecimal(Extended q) {
   const Extended fraction = fp::Sub(fp::Widen(f), fp::FromInt64(whole));
   const auto tenths = static_cast<int>(fp::Trunc64(fp::Mul(fraction, fp::FromUint64(10))));
 
-  std::string out;
-  if (whole < 0 || tenths < 0) out += '-';
-  AppendUnsigned(out, static_cast<std::uint64_t>(whole < 0 ? -whole : whole));
-  out += ',';
-  out += static_cast<char>('0' + (tenths < 0 ? -tenths : tenths));
-  return out;
+  TextBuffer out;
+  if (whole < 0 || tenths < 0) out.Append('-');
+  out.AppendUnsigned(static_cast<std::uint64_t>(whole < 0 ? -whole : whole));
+  out.Append(',');
+  out.Append(static_cast<char>('0' + (tenths < 0 ? -tenths : tenths)));
+  return out.ToString();
 }
 
 }  // namespace sveltara

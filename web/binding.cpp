@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "calc/bmi.h"
 #include "handlers/handlers.h"
@@ -31,23 +30,31 @@ struct Result {
   Text texts[4];
 };
 
-// The texts a Result points into, kept until the next call.
-std::string held[4];
+// The texts a Result points into, one after another (so that JavaScript can decode them in
+// one step), kept until the next call; and where each starts.
+std::string held;
+std::uint32_t offsets[4];
 Result result;
 
 void Clear() {
   result = {};
+  held.clear();
 }
 
-void Put(std::uint32_t index, std::string text) {
-  held[index] = std::move(text);
-  result.texts[index] = {held[index].data(), static_cast<std::uint32_t>(held[index].size()), 1};
+void Put(std::uint32_t index, std::string_view text) {
+  offsets[index] = static_cast<std::uint32_t>(held.size());
+  held.append(text);
+  result.texts[index] = {nullptr, static_cast<std::uint32_t>(text.size()), 1};
   if (result.count <= index) result.count = index + 1;
+  // Appending may have moved the buffer.
+  for (std::uint32_t i = 0; i < result.count; ++i) {
+    if (result.texts[i].present != 0) result.texts[i].data = held.data() + offsets[i];
+  }
 }
 
-void PutIf(std::uint32_t index, std::optional<std::string> text) {
+void PutIf(std::uint32_t index, const std::optional<std::string>& text) {
   if (text) {
-    Put(index, std::move(*text));
+    Put(index, *text);
   } else {
     result.texts[index] = {nullptr, 0, 0};
     if (result.count <= index) result.count = index + 1;
@@ -87,7 +94,7 @@ const Result* sveltara_bmi(const char* weight, std::uint32_t weightSize, const c
   Clear();
   sveltara::BmiWrites writes =
       sveltara::BmiClick(View(weight, weightSize), View(height, heightSize), decimalSeparator);
-  PutIf(0, std::move(writes.bmiResult));
+  PutIf(0, writes.bmiResult);
   result.number = writes.bmiCategory.value_or(-1);
   PutIf(1, writes.error ? std::optional(sveltara::WithFullStop(*writes.error)) : std::nullopt);
   return &result;
@@ -102,9 +109,9 @@ const Result* sveltara_ideal_weight(const In* boxes, char32_t decimalSeparator) 
        View(boxes[2].data, boxes[2].size), View(boxes[3].data, boxes[3].size),
        View(boxes[4].data, boxes[4].size), View(boxes[5].data, boxes[5].size)},
       decimalSeparator);
-  PutIf(0, std::move(writes.svResult));
-  PutIf(1, std::move(writes.advicePrefix));
-  PutIf(2, std::move(writes.editWeightDiff));
+  PutIf(0, writes.svResult);
+  PutIf(1, writes.advicePrefix);
+  PutIf(2, writes.editWeightDiff);
   PutIf(3, writes.error ? std::optional(sveltara::WithFullStop(*writes.error)) : std::nullopt);
   return &result;
 }

@@ -12,16 +12,21 @@ export async function loadCore(moduleOptions = {}) {
 }
 
 const encoder = new TextEncoder();
+// The boxes the ideal-weight result's texts 0..2 go to (see binding.cpp).
+const idealWeightWrites = ['SVResult', 'AdvicePrefix', 'EditWeightDiff'];
 const decoder = new TextDecoder();
 
 function makeCore(module) {
+  // The instance's own functions: the module's `_sveltara_*` properties are wrappers that
+  // forward through `arguments` on every call, which costs as much as a BMI.
+  const wasm = module.asm;
   const exports = {
-    input: module._sveltara_input,
-    bmi: module._sveltara_bmi,
-    idealWeight: module._sveltara_ideal_weight,
-    reportBytes: module._sveltara_report_bytes,
-    reportFileName: module._sveltara_report_file_name,
-    fixedText: module._sveltara_fixed_text,
+    input: wasm.sveltara_input,
+    bmi: wasm.sveltara_bmi,
+    idealWeight: wasm.sveltara_ideal_weight,
+    reportBytes: wasm.sveltara_report_bytes,
+    reportFileName: wasm.sveltara_report_file_name,
+    fixedText: wasm.sveltara_fixed_text,
   };
   // The memory can grow during a call, which replaces its views: take them afresh.
   const bytes = () => module.HEAPU8;
@@ -55,14 +60,10 @@ function makeCore(module) {
     return text.length;
   }
 
-  // Text `index` of a result table (see binding.cpp), or undefined when not written.
-  function resultText(result, index) {
-    const table = words();
-    const entry = (result >> 2) + 2 + index * 3;
-    if (table[entry + 2] === 0) return undefined;
-    const at = table[entry];
-    const length = table[entry + 1];
-    const heap = bytes();
+  // UTF-8 bytes as text. A TextDecoder call costs about as much as reading a dozen
+  // characters one by one, so short ASCII is read directly.
+  function readText(heap, at, length) {
+    if (length > 12) return decoder.decode(heap.subarray(at, at + length));
     let ascii = '';
     for (let i = 0; i < length; i++) {
       const c = heap[at + i];
@@ -71,6 +72,36 @@ function makeCore(module) {
     }
     return ascii;
   }
+
+  // Texts 0..count-1 of a result table (see binding.cpp), undefined where not written. The
+  // core lays them out one after another, so they are decoded in one step and cut apart
+  // (when all are ASCII, a character per byte).
+  function resultTexts(result, count) {
+    const table = words();
+    const heap = bytes();
+    const first = (result >> 2) + 2;
+    let start = Infinity;
+    let end = 0;
+    for (let i = 0, entry = first; i < count; i++, entry += 3) {
+      if (table[entry + 2] === 0) continue;
+      start = Math.min(start, table[entry]);
+      end = Math.max(end, table[entry] + table[entry + 1]);
+    }
+    const texts = new Array(count).fill(undefined);
+    if (end === 0) return texts;
+    const whole = readText(heap, start, end - start);
+    const ascii = whole.length === end - start;
+    for (let i = 0, entry = first; i < count; i++, entry += 3) {
+      if (table[entry + 2] === 0) continue;
+      const at = table[entry];
+      const length = table[entry + 1];
+      texts[i] = ascii ? whole.substring(at - start, at - start + length)
+                       : readText(heap, at, length);
+    }
+    return texts;
+  }
+
+  const resultText = (result, index) => resultTexts(result, index + 1)[index];
 
   function resultBytes(result) {
     const table = words();
@@ -98,26 +129,25 @@ function makeCore(module) {
       const t = words();
       const result = exports.bmi(t[table >> 2], t[(table >> 2) + 1], t[(table >> 2) + 2],
                                  t[(table >> 2) + 3], separator(decimalSeparator));
+      const [bmiResult, error] = resultTexts(result, 2);
       const writes = {};
-      const bmiResult = resultText(result, 0);
       if (bmiResult !== undefined) writes.BMIResult = bmiResult;
       const band = module.HEAP32[result >> 2];
       if (band >= 0) writes.BmiCategory = band;
-      return {writes, error: resultText(result, 1) ?? null};
+      return {writes, error: error ?? null};
     },
 
     calculateIdealWeight({height2, wrist, ankle, legsLength, weight, advicePrefix},
                          decimalSeparator) {
-      const table = putTexts([height2, wrist, ankle, legsLength, weight, advicePrefix ?? '']
-                                 .map(String));
+      const table = putTexts([String(height2), String(wrist), String(ankle), String(legsLength),
+                              String(weight), String(advicePrefix ?? '')]);
       const result = exports.idealWeight(table, separator(decimalSeparator));
+      const texts = resultTexts(result, 4);
       const writes = {};
-      const names = ['SVResult', 'AdvicePrefix', 'EditWeightDiff'];
-      names.forEach((name, i) => {
-        const text = resultText(result, i);
-        if (text !== undefined) writes[name] = text;
-      });
-      return {writes, error: resultText(result, 3) ?? null};
+      for (let i = 0; i < idealWeightWrites.length; i++) {
+        if (texts[i] !== undefined) writes[idealWeightWrites[i]] = texts[i];
+      }
+      return {writes, error: texts[3] ?? null};
     },
 
     reportBytes(layout, values) {
