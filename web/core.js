@@ -28,9 +28,12 @@ function makeCore(module) {
     reportFileName: wasm.sveltara_report_file_name,
     fixedText: wasm.sveltara_fixed_text,
   };
-  // The memory can grow during a call, which replaces its views: take them afresh.
-  const bytes = () => module.HEAPU8;
-  const words = () => module.HEAPU32;
+  // Views of the core's memory. Growing the memory (only ever during a call) detaches the
+  // old buffer, which leaves the old views empty: then they are taken afresh.
+  let heapBytes = module.HEAPU8;
+  let heapWords = module.HEAPU32;
+  const bytes = () => (heapBytes.length !== 0 ? heapBytes : (heapBytes = module.HEAPU8));
+  const words = () => (heapWords.length !== 0 ? heapWords : (heapWords = module.HEAPU32));
 
   // Writes `texts` as UTF-8 into the core's input room, after a table of (pointer, length)
   // pairs; returns the table's address.
@@ -132,7 +135,7 @@ function makeCore(module) {
       const [bmiResult, error] = resultTexts(result, 2);
       const writes = {};
       if (bmiResult !== undefined) writes.BMIResult = bmiResult;
-      const band = module.HEAP32[result >> 2];
+      const band = words()[result >> 2] | 0;
       if (band >= 0) writes.BmiCategory = band;
       return {writes, error: error ?? null};
     },

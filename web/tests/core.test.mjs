@@ -78,6 +78,22 @@ describe('calculations', () => {
       writes: {},
       error: '\'\' is not a valid floating point value.',
     });
+    // Texts beyond ASCII beside ASCII ones in one result.
+    assert.deepEqual(core.calculateIdealWeight({...boxes, weight: 'é€'}, '.'), {
+      writes: {SVResult: '68,5'},
+      error: '\'é€\' is not a valid floating point value.',
+    });
+  });
+
+  test('results stay right after the core\'s memory has grown', () => {
+    // A report far larger than the core's initial memory makes it grow, which replaces the
+    // buffer under every view core.js holds.
+    const advice = 'x'.repeat(3 * 1024 * 1024);
+    const bytes = core.reportBytes(1, {advice});
+    assert.ok(bytes.length > advice.length);
+    assert.deepEqual(core.calculateBmi({weight: '62', height: '175'}, '.'),
+                     {writes: {BMIResult: '20,2', BmiCategory: 3}, error: null});
+    assert.equal(core.reportFileName('report', 2), 'report.html');
   });
 });
 
