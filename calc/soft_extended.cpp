@@ -16,7 +16,7 @@ struct Unpacked {
   std::uint64_t m;
 };
 
-Unpacked Unpack(SoftExtended x) {
+[[gnu::always_inline]] inline Unpacked Unpack(SoftExtended x) {
   int e = ExponentField(x);
   std::uint64_t m = x.significand;
   if (e == 0) e = 1;  // a denormal has the scale of the smallest exponent
@@ -35,7 +35,7 @@ SoftExtended PropagateNaN(SoftExtended a, SoftExtended b) {
   return b.significand > a.significand ? b : a;
 }
 
-SoftExtended AddMagnitudes(bool negative, Unpacked a, Unpacked b) {
+[[gnu::always_inline]] inline SoftExtended AddMagnitudes(bool negative, Unpacked a, Unpacked b) {
   if (a.e < b.e) std::swap(a, b);
   const U128 aligned = detail::ShiftRightJam({b.m, 0}, a.e - b.e);
   std::uint64_t sum = a.m + aligned.hi;
@@ -52,7 +52,7 @@ SoftExtended AddMagnitudes(bool negative, Unpacked a, Unpacked b) {
 // |a| - |b| with the sign of the larger. When more than one bit of b is shifted out, the
 // difference needs at most one bit of normalisation, so the sticky bit stays below the
 // rounding bit; with less, nothing is lost.
-SoftExtended SubMagnitudes(bool negative, Unpacked a, Unpacked b) {
+[[gnu::always_inline]] inline SoftExtended SubMagnitudes(bool negative, Unpacked a, Unpacked b) {
   if (a.e < b.e || (a.e == b.e && a.m < b.m)) {
     std::swap(a, b);
     negative = !negative;

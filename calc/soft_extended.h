@@ -68,13 +68,17 @@ constexpr SoftExtended DefaultNaN() {
   return Pack(true, kInfiniteExponent, kIntegerBit | (kIntegerBit >> 1));
 }
 
+// The inner steps are always inlined into the operations: where a compiler passes small
+// structures through memory (WebAssembly), a call per step costs more than the step.
+
 // The one rounding step. The value is (significand + extra / 2^64) * 2^(exponent - 16383 -
 // 63): bit 63 of `extra` is the rounding bit, any other bit set in it means "more below".
 // `significand` has its bit 63 set, or `exponent` is 1 and the value is a denormal already.
 // Exponents below 1 are shifted into the denormal range first, and rounded there; an
 // exponent too large for the format gives infinity.
-constexpr SoftExtended RoundPack(bool negative, int exponent, std::uint64_t significand,
-                                 std::uint64_t extra) {
+[[gnu::always_inline]] constexpr SoftExtended RoundPack(bool negative, int exponent,
+                                                        std::uint64_t significand,
+                                                        std::uint64_t extra) {
   if (exponent < 1) {
     const detail::U128 shifted = detail::ShiftRightJam({significand, extra}, 1 - exponent);
     significand = shifted.hi;

@@ -80,7 +80,8 @@ std::string Copy(const In& in) {
 extern "C" {
 
 // Room for `size` bytes of input texts, reused by every call (the page's texts are short; a
-// report's values are a few hundred bytes).
+// report's values are a few hundred bytes). It stays at its address until a larger size is
+// asked for, so core.js asks only then.
 char* sveltara_input(std::uint32_t size) {
   static std::string input;
   if (input.size() < size) input.resize(size);

@@ -12,8 +12,6 @@ export async function loadCore(moduleOptions = {}) {
 }
 
 const encoder = new TextEncoder();
-// The boxes the ideal-weight result's texts 0..2 go to (see binding.cpp).
-const idealWeightWrites = ['SVResult', 'AdvicePrefix', 'EditWeightDiff'];
 const decoder = new TextDecoder();
 
 function makeCore(module) {
@@ -37,10 +35,17 @@ function makeCore(module) {
 
   // Writes `texts` as UTF-8 into the core's input room, after a table of (pointer, length)
   // pairs; returns the table's address.
+  // The core's input room stays where it is until a larger one is asked for.
+  let inputBase = 0;
+  let inputSize = 0;
   function putTexts(texts) {
     let size = texts.length * 8;
     for (let i = 0; i < texts.length; i++) size += texts[i].length * 3;
-    const base = exports.input(size);
+    if (size > inputSize) {
+      inputSize = Math.max(size, 1024);
+      inputBase = exports.input(inputSize);
+    }
+    const base = inputBase;
     const heap = bytes();
     const table = words();
     let at = base + texts.length * 8;
@@ -90,7 +95,7 @@ function makeCore(module) {
       start = Math.min(start, table[entry]);
       end = Math.max(end, table[entry] + table[entry + 1]);
     }
-    const texts = new Array(count).fill(undefined);
+    const texts = [undefined, undefined, undefined, undefined].slice(0, count);
     if (end === 0) return texts;
     const whole = readText(heap, start, end - start);
     const ascii = whole.length === end - start;
@@ -145,12 +150,13 @@ function makeCore(module) {
       const table = putTexts([String(height2), String(wrist), String(ankle), String(legsLength),
                               String(weight), String(advicePrefix ?? '')]);
       const result = exports.idealWeight(table, separator(decimalSeparator));
-      const texts = resultTexts(result, 4);
+      const [idealWeight, prefix, advice, error] = resultTexts(result, 4);
+      // Plain property names rather than a loop over them: this is the page's hottest path.
       const writes = {};
-      for (let i = 0; i < idealWeightWrites.length; i++) {
-        if (texts[i] !== undefined) writes[idealWeightWrites[i]] = texts[i];
-      }
-      return {writes, error: texts[3] ?? null};
+      if (idealWeight !== undefined) writes.SVResult = idealWeight;
+      if (prefix !== undefined) writes.AdvicePrefix = prefix;
+      if (advice !== undefined) writes.EditWeightDiff = advice;
+      return {writes, error: error ?? null};
     },
 
     reportBytes(layout, values) {
