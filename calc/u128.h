@@ -56,7 +56,10 @@ constexpr U128 MulWide(std::uint64_t a, std::uint64_t b) {
 }
 constexpr QuotientRemainder DivWide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
   const Native128 n = (static_cast<Native128>(hi) << 64) | lo;
-  return {static_cast<std::uint64_t>(n / d), static_cast<std::uint64_t>(n % d)};
+  const auto q = static_cast<std::uint64_t>(n / d);
+  // The remainder is below d, so its low 64 bits are all of it: one division, not two
+  // (where 128-bit division is a library call, as in WebAssembly, that halves the cost).
+  return {q, lo - q * d};
 }
 #else
 constexpr U128 MulWide(std::uint64_t a, std::uint64_t b) {
