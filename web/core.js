@@ -95,7 +95,7 @@ function makeCore(module) {
       start = Math.min(start, table[entry]);
       end = Math.max(end, table[entry] + table[entry + 1]);
     }
-    const texts = [undefined, undefined, undefined, undefined].slice(0, count);
+    const texts = new Array(count);  // a hole reads as undefined
     if (end === 0) return texts;
     const whole = readText(heap, start, end - start);
     const ascii = whole.length === end - start;

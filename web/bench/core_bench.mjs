@@ -33,6 +33,23 @@ function measure(call) {
   return {wall: median(wall), cpu: median(cpu)};
 }
 
+// The same calculation straight into the module, inputs already in its memory: what the
+// C++ costs without core.js's texts in and out.
+const {default: createModule} = await import(pathToFileURL(join(site, 'sveltara-core.js')).href);
+const module = await createModule({wasmBinary: readFileSync(join(site, 'sveltara-core.wasm'))});
+const idealWeightTable = (() => {
+  const texts = ['175', '16', '23', '88', '62', ''];
+  const base = module.asm.sveltara_input(256);
+  let at = base + texts.length * 8;
+  texts.forEach((text, i) => {
+    module.HEAPU8.set(new TextEncoder().encode(text), at);
+    module.HEAPU32[(base >> 2) + 2 * i] = at;
+    module.HEAPU32[(base >> 2) + 2 * i + 1] = text.length;
+    at += text.length;
+  });
+  return base;
+})();
+
 const bmiBoxes = {weight: '62', height: '175'};
 const idealBoxes = {height2: '175', wrist: '16', ankle: '23', legsLength: '88', weight: '62',
                     advicePrefix: ''};
@@ -40,6 +57,8 @@ const results = {
   'BMI through core.js': measure(() => core.calculateBmi(bmiBoxes, '.')),
   'ideal weight + advice through core.js':
       measure(() => core.calculateIdealWeight(idealBoxes, '.')),
+  'ideal weight + advice, the core alone':
+      measure(() => module.asm.sveltara_ideal_weight(idealWeightTable, 0x2e)),
   'BMI error through core.js': measure(() => core.calculateBmi({weight: 'x', height: '1'}, '.')),
 };
 console.log(`medians of ${BATCHES} batches of ${BATCH} calls, ns per call`);
