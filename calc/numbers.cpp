@@ -9,6 +9,7 @@
 #include "calc/big_uint.h"
 #include "calc/errors.h"
 #include "calc/extended.h"
+#include "calc/u128.h"
 
 namespace sveltara {
 
@@ -250,27 +251,64 @@ struct DecimalForm {
   int exponent;          // decimal exponent of the first digit
 };
 
+// 10^p for p = 0..19: every one is below 2^64.
+constexpr std::array<std::uint64_t, 20> kPow10 = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::size_t p = 0; p < powers.size(); ++p, power *= 10)
+    powers[p] = power;
+  return powers;
+}();
+
+// floor(mantissa * 10^s / 2^shift), known to be below 2^64, with the remainder compared
+// with half the divisor: the big-integer steps below in 128 bits, for 0 <= s <= 19 and
+// 0 < shift < 128 (values from about 0.01 to 10^18: the numbers people write).
+Quotient64 ScaleDown(std::uint64_t mantissa, int s, int shift) {
+  const fp::detail::U128 p = fp::detail::MulWide(mantissa, kPow10[static_cast<std::size_t>(s)]);
+  std::uint64_t quotient = 0;
+  bool half = false;   // the bit just below the quotient
+  bool below = false;  // any bit under that one
+  if (shift < 64) {
+    quotient = (p.hi << (64 - shift)) | (p.lo >> shift);
+    half = ((p.lo >> (shift - 1)) & 1U) != 0;
+    below = (p.lo & ((std::uint64_t{1} << (shift - 1)) - 1U)) != 0;
+  } else if (shift == 64) {
+    quotient = p.hi;
+    half = (p.lo >> 63) != 0;
+    below = (p.lo << 1) != 0;
+  } else {
+    const int h = shift - 64;
+    quotient = p.hi >> h;
+    half = ((p.hi >> (h - 1)) & 1U) != 0;
+    below = p.lo != 0 || (p.hi & ((std::uint64_t{1} << (h - 1)) - 1U)) != 0;
+  }
+  return {quotient, !half ? -1 : (below ? 1 : 0)};
+}
+
+// The same for any mantissa * 2^k * 10^s, with big integers.
+Quotient64 ExactlyScaled(std::uint64_t mantissa, int k, int s) {
+  BigUint num(mantissa);
+  BigUint den(1);
+  if (k >= 0) num.ShiftLeft(k);
+  if (s >= 0) {
+    num.MulPow10(s);
+  } else {
+    den.MulPow10(-s);
+  }
+  if (k < 0 && s >= 0) return detail::DivideByPow2(num, -k);
+  if (k < 0) den.ShiftLeft(-k);
+  return detail::Divide(num, den);
+}
+
 // mantissa * 2^k rounded to 18 significant digits, to nearest, ties to even. `estimate` is
-// the decimal exponent of the value or one below it.
+// the decimal exponent of the value or one below it, which keeps every quotient below 2^64.
 DecimalForm EighteenDigits(std::uint64_t mantissa, int k, int estimate) {
   int d = estimate;
   for (;;) {
     const int s = 17 - d;
-    BigUint num(mantissa);
-    BigUint den(1);
-    if (k >= 0) num.ShiftLeft(k);
-    if (s >= 0) {
-      num.MulPow10(s);
-    } else {
-      den.MulPow10(-s);
-    }
-    Quotient64 q{};
-    if (k < 0 && s >= 0) {
-      q = detail::DivideByPow2(num, -k);
-    } else {
-      if (k < 0) den.ShiftLeft(-k);
-      q = detail::Divide(num, den);
-    }
+    const Quotient64 q = k < 0 && -k < 128 && s >= 0 && s < static_cast<int>(kPow10.size())
+                             ? ScaleDown(mantissa, s, -k)
+                             : ExactlyScaled(mantissa, k, s);
     if (q.quotient >= kPow10_18) {
       ++d;
       continue;
@@ -378,7 +416,8 @@ std::string FloatToStr(Extended value, char32_t decimalSeparator) {
   std::array<char, 20> digitChars{};
   const char* digitsEnd =
       std::to_chars(digitChars.data(), digitChars.data() + digitChars.size(), form.digits).ptr;
-  std::string_view digits(digitChars.data(), static_cast<std::size_t>(digitsEnd - digitChars.data()));
+  std::string_view digits(digitChars.data(),
+                          static_cast<std::size_t>(digitsEnd - digitChars.data()));
   while (digits.size() > 1 && digits.back() == '0')
     digits.remove_suffix(1);
   const Utf8Char separator(decimalSeparator);
