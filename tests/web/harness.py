@@ -6,6 +6,7 @@ import os
 import pathlib
 import shutil
 import socketserver
+import sys
 import tempfile
 import threading
 
@@ -28,6 +29,10 @@ MIME = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json"
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **MIME}
+    # Connections kept open between requests, as any real host does: without, every file
+    # costs a new connection and thread, which on a busy machine weighs on a page of many
+    # small files far more than a host would.
+    protocol_version = "HTTP/1.1"
 
     def log_message(self, *args):
         pass
@@ -49,6 +54,11 @@ class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
     wasm_gate = None
+
+    def handle_error(self, request, client_address):
+        # The browser drops kept-open connections when it leaves a page: no error.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
 
 class SiteServer:
