@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""The web page end to end in headless Chromium: what the window shows at start, both
-calculations typed and clicked, the error display, the tab switch copy of the height, the
-typed limits, the band captions edited in place, both reports saved and compared with the
-golden files, the German language, offline use, a phone-sized screen, the security policy,
-and axe-core's accessibility rules on every page and dialog.
+"""The web page end to end in headless Chromium: what the window shows at start, before
+and after the core has loaded, both calculations typed and clicked (also before the core
+has loaded), the error display, the tab switch copy of the height, the typed limits, the
+band captions edited in place, both reports saved and compared with the golden files, the
+German language, offline use, a phone-sized screen, the security policy, and axe-core's
+accessibility rules on every page and dialog.
 
 Usage: test_page.py [unittest options]. The site comes from build-web/site (or
 SVELTARA_WEB_SITE); axe-core from build-web/npm/node_modules (or SVELTARA_AXE)."""
