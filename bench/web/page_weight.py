@@ -22,7 +22,7 @@ def loaded_files(site):
     try:
         browser.driver.get(server.url)
         WebDriverWait(browser.driver, 30).until(lambda d: d.execute_script(
-            "return document.documentElement.dataset.ready === 'true'"))
+            "return document.documentElement.dataset.core === 'loaded'"))
         # Wait for the service worker's install, which fetches whatever the page did not.
         browser.driver.execute_async_script(
             "navigator.serviceWorker.ready.then(() => arguments[arguments.length - 1]())")

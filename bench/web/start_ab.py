@@ -1,12 +1,18 @@
 #!/usr/bin/python3
-"""Start time: from navigation to a usable first tab (the page's 'sveltara-usable' mark:
-the core loaded and the band table drawn), against a baseline page with the same window in
-plain HTML and no WebAssembly (bench/web/baseline). Both are loaded alternately in one
-headless Chromium, with the HTTP cache and the service worker bypassed, so that every load
-fetches, compiles and runs everything. Goal: the page within 1.3 times the baseline.
+"""Start time: from navigation to a usable window (the page's 'sveltara-usable' mark: the
+window is drawn by the HTML and the page's script has attached its handlers; the core may
+still be loading), against a baseline with the same markup and no WebAssembly. The
+baseline is made here from the built site's index.html, its scripts and preloads replaced
+by baseline.js, which only sets the mark. Both are loaded alternately in one headless
+Chromium, with the HTTP cache and the service worker bypassed, so that every load fetches,
+compiles and runs everything; after each load of the page the next waits until its core
+has loaded too, so that no load is measured while the one before still compiles. Also
+shown: when the page's core had loaded ('sveltara-core-loaded'). Goal: the page within 1.3
+times the baseline.
 
 Usage: start_ab.py [ROUNDS] [SITE_FOLDER]   (default 20 rounds, build-web/site)"""
 import pathlib
+import re
 import shutil
 import statistics
 import sys
@@ -20,12 +26,27 @@ from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 HERE = pathlib.Path(__file__).resolve().parent
 
 
-def usable_after(driver, url):
+# The page's own scripts and the preloads of its modules and core: the baseline has none.
+SCRIPTS = re.compile(r'^<link rel="(?:module)?preload"[^>]*>\n|^<script[^>]*></script>\n', re.M)
+
+
+def make_baseline(site, folder):
+    """The built site with an index.html whose only script is baseline.js."""
+    shutil.copytree(site, folder)
+    html, count = SCRIPTS.subn("", (site / "index.html").read_text())
+    if count == 0 or "<script" in html:
+        sys.exit(f"start_ab.py: the scripts of {site / 'index.html'} are not where expected")
+    html = html.replace("</head>", '<script type="module" src="baseline.js"></script>\n</head>', 1)
+    (folder / "index.html").write_text(html)
+    shutil.copy(HERE / "baseline.js", folder / "baseline.js")
+
+
+def load(driver, url, until):
+    """Loads url and returns the marks' times (ms from navigation) once `until` holds."""
     driver.get(url)
-    WebDriverWait(driver, 30).until(lambda d: d.execute_script(
-        "return document.documentElement.dataset.ready === 'true'"))
-    return driver.execute_script(
-        "return performance.getEntriesByName('sveltara-usable')[0].startTime")
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script(until))
+    return driver.execute_script("""return ['sveltara-usable', 'sveltara-core-loaded']
+        .map(n => performance.getEntriesByName(n)[0]).map(e => e ? e.startTime : null)""")
 
 
 def main():
@@ -33,23 +54,26 @@ def main():
     site = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else harness.SITE
     root = pathlib.Path(tempfile.mkdtemp(prefix="sveltara-start-"))
     shutil.copytree(site, root / "page")
-    shutil.copytree(HERE / "baseline", root / "baseline")
-    for shared in ("styles.css", "stop.svg", "icons"):
-        source = site / shared
-        (shutil.copytree if source.is_dir() else shutil.copy)(source, root / "baseline" / shared)
+    make_baseline(site, root / "baseline")
     server = harness.SiteServer(root)
     browser = harness.Browser()
+    ready = "return document.documentElement.dataset.ready === 'true'"
     try:
         browser.cdp("Network.enable")
         browser.cdp("Network.setCacheDisabled", cacheDisabled=True)
         browser.cdp("Network.setBypassServiceWorker", bypass=True)
-        pages = {"page": server.url + "page/", "baseline": server.url + "baseline/"}
-        for url in pages.values():  # one unmeasured load each: the browser's own warm-up
-            usable_after(browser.driver, url)
+        pages = {"page": (server.url + "page/", ready + " && document.documentElement.dataset.core === 'loaded'"),
+                 "baseline": (server.url + "baseline/", ready)}
+        for url, until in pages.values():  # one unmeasured load each: the browser's own warm-up
+            load(browser.driver, url, until)
         times = {name: [] for name in pages}
+        core_loaded = []
         for _ in range(rounds):
-            for name, url in pages.items():
-                times[name].append(usable_after(browser.driver, url))
+            for name, (url, until) in pages.items():
+                usable, core = load(browser.driver, url, until)
+                times[name].append(usable)
+                if name == "page":
+                    core_loaded.append(core)
     finally:
         browser.quit()
         server.stop()
@@ -57,6 +81,7 @@ def main():
     median = {name: statistics.median(t) for name, t in times.items()}
     for name, t in times.items():
         print(f"{name:9s} median {median[name]:7.1f} ms  min {min(t):7.1f}  max {max(t):7.1f}  ({len(t)} loads)")
+    print(f"the page's core loaded: median {statistics.median(core_loaded):7.1f} ms")
     print(f"ratio page / baseline: {median['page'] / median['baseline']:.2f} (goal <= 1.3)")
 
 

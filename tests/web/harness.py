@@ -6,6 +6,7 @@ import os
 import pathlib
 import shutil
 import socketserver
+import sys
 import tempfile
 import threading
 
@@ -28,9 +29,20 @@ MIME = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json"
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **MIME}
+    # Connections kept open between requests, as any real host does: without, every file
+    # costs a new connection and thread, which on a busy machine weighs on a page of many
+    # small files far more than a host would.
+    protocol_version = "HTTP/1.1"
 
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        # A held .wasm waits (at most a minute) until released: the core loads late.
+        gate = self.server.wasm_gate
+        if gate is not None and self.path.split("?")[0].endswith(".wasm"):
+            gate.wait(60)
+        super().do_GET()
 
     def end_headers(self):
         # Every load in a test reaches the server or the service worker, never the HTTP cache.
@@ -41,6 +53,12 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+    wasm_gate = None
+
+    def handle_error(self, request, client_address):
+        # The browser drops kept-open connections when it leaves a page: no error.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
 
 class SiteServer:
@@ -53,6 +71,15 @@ class SiteServer:
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
+    def hold_wasm(self):
+        """Answers no request for a .wasm file until release_wasm()."""
+        self.httpd.wasm_gate = threading.Event()
+
+    def release_wasm(self):
+        gate, self.httpd.wasm_gate = self.httpd.wasm_gate, None
+        if gate is not None:
+            gate.set()
+
     def stop(self):
         self.httpd.shutdown()
         self.httpd.server_close()
@@ -60,13 +87,16 @@ class SiteServer:
 
 class Browser:
     """Headless Chromium with a fresh profile and its own download folder. `language`
-    sets the browser's language (navigator.language and Accept-Language)."""
+    sets the browser's language (navigator.language and Accept-Language); with `page_load`
+    "eager" a load is done when the document is parsed and its scripts have run, without
+    waiting for what it still fetches."""
 
-    def __init__(self, language="en-US", width=800, height=600):
+    def __init__(self, language="en-US", width=800, height=600, page_load="normal"):
         self.profile = tempfile.mkdtemp(prefix="sveltara-chromium-")
         self.downloads = tempfile.mkdtemp(prefix="sveltara-downloads-")
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
+        options.page_load_strategy = page_load
         for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
                      "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync",

@@ -19,7 +19,7 @@ def shot(browser, url, path, width, height, mobile):
     driver = browser.driver
     driver.get(url)
     WebDriverWait(driver, 20).until(
-        lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"))
+        lambda d: d.execute_script("return document.documentElement.dataset.core === 'loaded'"))
     # Clicked from the script, so that no pointer hovers over the button in the picture.
     driver.execute_script("document.getElementById('ButtonCalcBMI').click()")
     png = browser.cdp("Page.captureScreenshot", format="png")["data"]

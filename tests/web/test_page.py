@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""The web page end to end in headless Chromium: what the window shows at start, both
-calculations typed and clicked, the error display, the tab switch copy of the height, the
-typed limits, the band captions edited in place, both reports saved and compared with the
-golden files, the German language, offline use, a phone-sized screen, the security policy,
-and axe-core's accessibility rules on every page and dialog.
+"""The web page end to end in headless Chromium: what the window shows at start, before
+and after the core has loaded, both calculations typed and clicked (also before the core
+has loaded), the error display, the tab switch copy of the height, the typed limits, the
+band captions edited in place, both reports saved and compared with the golden files, the
+German language, offline use, a phone-sized screen, the security policy, and axe-core's
+accessibility rules on every page and dialog.
 
 Usage: test_page.py [unittest options]. The site comes from build-web/site (or
 SVELTARA_WEB_SITE); axe-core from build-web/npm/node_modules (or SVELTARA_AXE)."""
@@ -35,13 +36,15 @@ def german_date(day):
 
 
 class PageTest(unittest.TestCase):
-    """One server and one browser for a class; every test loads the page afresh."""
+    """One server and one browser for a class; every test loads the page afresh and waits
+    until the core has loaded, so that a click's result is there when the click returns."""
     language = "en-US"
+    page_load = "normal"
 
     @classmethod
     def setUpClass(cls):
         cls.server = harness.SiteServer()
-        cls.browser = harness.Browser(cls.language)
+        cls.browser = harness.Browser(cls.language, page_load=cls.page_load)
         cls.driver = cls.browser.driver
 
     @classmethod
@@ -55,7 +58,7 @@ class PageTest(unittest.TestCase):
     # -- helpers ---------------------------------------------------------------------
     def open(self):
         self.driver.get(self.server.url)
-        self.wait_for("return document.documentElement.dataset.ready === 'true'")
+        self.wait_for("return document.documentElement.dataset.core === 'loaded'")
 
     def wait_for(self, script, *args, timeout=TIMEOUT):
         return WebDriverWait(self.driver, timeout).until(lambda d: d.execute_script(script, *args))
@@ -434,6 +437,47 @@ class DeviceTest(PageTest):
         self.assertEqual(messages, [])
         self.assertEqual(self.js("return [localStorage.length, sessionStorage.length, document.cookie]"),
                          [0, 0, ""])
+
+
+class EarlyClickTest(PageTest):
+    """The window before the core has loaded: the server holds the .wasm back."""
+    page_load = "eager"  # a load does not wait for the held .wasm
+
+    def setUp(self):
+        pass
+
+    def test_window_is_whole_and_clicks_wait_for_the_core(self):
+        self.server.hold_wasm()
+        try:
+            self.driver.get(self.server.url)
+            self.wait_for("return document.documentElement.dataset.ready === 'true'")
+            self.assertNotIn("core", self.js("return Object.keys(document.documentElement.dataset)"))
+            # Everything shown is in the HTML already.
+            self.assertEqual((self.driver.title, self.el("Caption").text), ("Sveltara 1.1", "Sveltara 1.1"))
+            rows = self.js("""return [...document.querySelectorAll('#BandRows tr')]
+                              .map(r => [...r.cells].map(c => c.textContent))""")
+            self.assertEqual((len(rows), rows[0], rows[7]),
+                             (8, ["< 15.0", "Very severely underweight"], ["> 40.0", "Very severely obese"]))
+            self.tab(3)
+            link = self.el("AboutSite")
+            self.assertTrue(link.text.startswith("http"))
+            self.assertEqual(link.get_attribute("href"), link.text)
+            self.assertNotEqual(self.el("AboutAuthor").text, "Author:")
+            self.assertNotEqual(self.el("AboutEmail").text, "Email:")
+            # Clicks at once: both calculations wait for the core, in the order clicked.
+            self.tab(1)
+            self.el("ButtonCalcBMI").click()
+            self.tab(2)
+            self.el("ButtonCalcWeight").click()
+            self.assertEqual((self.value("BMIResult"), self.value("SVResult")), ("", ""))
+        finally:
+            self.server.release_wasm()
+        self.wait_for("return document.documentElement.dataset.core === 'loaded'")
+        self.wait_for("return document.getElementById('EditWeightDiff').value !== ''")
+        self.assertIsNone(self.error_shown())
+        self.assertEqual((self.value("BMIResult"), self.selected_band(), self.value("SVResult"),
+                          self.value("EditWeightDiff")),
+                         ("20,2", 3, "68,5", "You have to add 6.5 kg."))
 
 
 class AccessibilityTest(PageTest):

@@ -1,7 +1,6 @@
 // The window's behaviour: the tab switch copy of the height, the three buttons, the About
 // link. The calculations, the error texts, the report and the file name rule come from the
 // WebAssembly core, the same code as the desktop program's.
-import { loadCore } from './core.js';
 import { initTabs } from './tabs.js';
 import { BandTable } from './bands.js';
 import { showError, SaveDialog } from './dialogs.js';
@@ -13,9 +12,11 @@ const language = navigator.language;
 // State the handlers share, as the desktop's unit-level state.
 let bmiCategory = 0;
 let advicePrefix = '';
-let bands = null;
+const bands = new BandTable($('ListViewBMI'));
 const saveDialog = new SaveDialog();
-const corePromise = loadCore();
+// The core is imported apart from the page's own modules, so that the handlers are attached
+// without waiting for its loader (which is preloaded with the .wasm all the same).
+const corePromise = import('./core.js').then((module) => module.loadCore());
 
 // Any failure of a handler ends up in the error display, as on the desktop.
 async function run(handler) {
@@ -115,12 +116,8 @@ function fitToWidth() {
   if (scale < 1) frame.style.zoom = String(scale);
 }
 
-function initAboutLink(core) {
+function initAboutLink() {
   const link = $('AboutSite');
-  link.href = core.productPageUrl;
-  link.textContent = core.productPageUrl;
-  $('AboutAuthor').textContent = `Author: ${core.authorName}`;
-  $('AboutEmail').textContent = `Email: ${core.contactAddress}`;
   // The link turns red under the pointer and blue again only over the bare page.
   link.addEventListener('pointermove', () => link.classList.add('hot'));
   $('TabSheet3').addEventListener('pointermove', (e) => {
@@ -128,6 +125,9 @@ function initAboutLink(core) {
   });
 }
 
+// The window is drawn whole by the HTML (the core's texts are written in at build time), so
+// the page is usable as soon as the handlers are attached; a click before the core has
+// loaded waits for it in run().
 async function start() {
   fitToWidth();
   addEventListener('resize', fitToWidth);
@@ -139,20 +139,19 @@ async function start() {
   $('ButtonCalcBMI').addEventListener('click', () => run(calculateBmi));
   $('ButtonCalcWeight').addEventListener('click', () => run(calculateIdealWeight));
   $('ButtonSaveResults').addEventListener('click', () => run(saveResults));
+  initAboutLink();
+  document.documentElement.dataset.ready = 'true';
+  performance.mark('sveltara-usable');
 
-  let core;
   try {
-    core = await corePromise;
+    await corePromise;
   } catch (e) {
+    document.documentElement.dataset.core = 'failed';
     await showError($('Caption').textContent, `The calculator could not be loaded: ${e && e.message ? e.message : e}`);
     return;
   }
-  document.title = core.windowCaption;
-  $('Caption').textContent = core.windowCaption;
-  bands = new BandTable($('ListViewBMI'), core.bands);
-  initAboutLink(core);
-  document.documentElement.dataset.ready = 'true';
-  performance.mark('sveltara-usable');
+  document.documentElement.dataset.core = 'loaded';
+  performance.mark('sveltara-core-loaded');
 
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('sw.js').catch(() => {});

@@ -1,27 +1,12 @@
-// The band table: a grid of eight rows, "BMI" and "Result". The row of the last BMI is
+// The band table: a grid of eight rows, "BMI" and "Result", drawn by the page's HTML (the
+// build writes the core's bands in; see web/fill_site.mjs). The row of the last BMI is
 // marked selected. A caption (first column) can be edited in place: F2, a second click on
 // the focused caption or a double click opens the editor; Enter or leaving it keeps the new
 // text, Esc the old one. The report reads the captions as they then are.
 export class BandTable {
-  constructor(table, bands) {
+  constructor(table) {
     this.body = table.tBodies[0];
-    this.rows = bands.map((band, i) => {
-      const row = document.createElement('tr');
-      row.setAttribute('role', 'row');
-      row.setAttribute('aria-selected', 'false');
-      const caption = document.createElement('td');
-      const result = document.createElement('td');
-      caption.setAttribute('role', 'gridcell');
-      result.setAttribute('role', 'gridcell');
-      result.setAttribute('aria-readonly', 'true');
-      caption.textContent = band.caption;
-      result.textContent = band.result;
-      caption.tabIndex = i === 0 ? 0 : -1;
-      result.tabIndex = -1;
-      row.append(caption, result);
-      this.body.append(row);
-      return row;
-    });
+    this.rows = [...this.body.rows];
     this.editor = null;
     this.body.addEventListener('keydown', (e) => this.onKey(e));
     this.body.addEventListener('pointerdown', (e) => {
