@@ -33,11 +33,12 @@ function makeCore(module) {
   const bytes = () => (heapBytes.length !== 0 ? heapBytes : (heapBytes = module.HEAPU8));
   const words = () => (heapWords.length !== 0 ? heapWords : (heapWords = module.HEAPU32));
 
-  // Writes `texts` as UTF-8 into the core's input room, after a table of (pointer, length)
-  // pairs; returns the table's address.
   // The core's input room stays where it is until a larger one is asked for.
   let inputBase = 0;
   let inputSize = 0;
+
+  // Writes `texts` as UTF-8 into the core's input room, after a table of (pointer, length)
+  // pairs; returns the table's address.
   function putTexts(texts) {
     let size = texts.length * 8;
     for (let i = 0; i < texts.length; i++) size += texts[i].length * 3;
