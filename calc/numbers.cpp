@@ -241,16 +241,6 @@ ReadStatus SlowPath(const DecimalDigits& d, Extended& result) {
 // ---------------------------------------------------------------------------------------
 // Writing
 
-constexpr std::uint64_t kPow10_17 = 100000000000000000ULL;
-constexpr std::uint64_t kPow10_18 = 1000000000000000000ULL;
-constexpr std::uint64_t kPow10_14 = 100000000000000ULL;
-constexpr std::uint64_t kPow10_15 = 1000000000000000ULL;
-
-struct DecimalForm {
-  std::uint64_t digits;  // a fixed number of significant digits
-  int exponent;          // decimal exponent of the first digit
-};
-
 // 10^p for p = 0..19: every one is below 2^64.
 constexpr std::array<std::uint64_t, 20> kPow10 = [] {
   std::array<std::uint64_t, 20> powers{};
@@ -259,6 +249,16 @@ constexpr std::array<std::uint64_t, 20> kPow10 = [] {
     powers[p] = power;
   return powers;
 }();
+
+constexpr std::uint64_t kPow10_14 = kPow10[14];
+constexpr std::uint64_t kPow10_15 = kPow10[15];
+constexpr std::uint64_t kPow10_17 = kPow10[17];
+constexpr std::uint64_t kPow10_18 = kPow10[18];
+
+struct DecimalForm {
+  std::uint64_t digits;  // a fixed number of significant digits
+  int exponent;          // decimal exponent of the first digit
+};
 
 // floor(mantissa * 10^s / 2^shift), known to be below 2^64, with the remainder compared
 // with half the divisor: the big-integer steps below in 128 bits, for 0 <= s <= 19 and
