@@ -48,7 +48,14 @@ ensure_packages() {
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
+    # The package lists once per run of the scripts (each update costs seconds to minutes),
+    # again only after a new architecture was added.
+    local lists
+    lists="updated for: $(dpkg --print-foreign-architectures | tr '\n' ' ')"
+    if [ "${SVELTARA_APT_UPDATED:-}" != "$lists" ]; then
+      as_root apt-get update -qq
+      export SVELTARA_APT_UPDATED=$lists
+    fi
     as_root env DEBIAN_FRONTEND=noninteractive \
       apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
   fi
@@ -81,6 +88,11 @@ print(process.pid, name) if process else sys.exit(1)' "$PWD/tests/smoke") ||
 # The web build (scripts/web): Debian's emscripten with the installed Node, and GoogleTest's
 # sources, built to WebAssembly for the tests.
 SVELTARA_WEB_PACKAGES=(emscripten nodejs googletest cmake ninja-build)
+# The three engines the page's suite runs in: Chromium with its driver; Firefox ESR, driven
+# through its built-in WebDriver BiDi (puppeteer-core from npm, which fetches no browser);
+# WebKitGTK's MiniBrowser with its WebDriver, on a private Xvfb.
+SVELTARA_WEB_BROWSER_PACKAGES=(chromium chromium-driver python3-selenium firefox-esr
+  webkit2gtk-driver xvfb)
 
 # reproducible_tarball OUT.tar.gz DIR: DIR's files as a gzip'ed tar that depends on their
 # contents only: names sorted, every time SOURCE_DATE_EPOCH (else the epoch), owner root,

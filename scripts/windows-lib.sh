@@ -1,7 +1,9 @@
 # Shared by the Windows scripts (scripts/windows, scripts/windows-qt): what the cross-build
 # needs, and the Qt it builds against. Read after scripts/lib.sh.
 
-SVELTARA_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/sveltara"
+# Where the cross-built Qt is kept; SVELTARA_CACHE points elsewhere (an empty folder
+# measures a run from nothing).
+SVELTARA_CACHE="${SVELTARA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sveltara}"
 
 # Debian's MinGW-w64 (posix thread model), the host Qt of the same version (its tools and
 # CMake files), and what fetches and unpacks Debian's qt6-base source.
@@ -23,14 +25,37 @@ SVELTARA_QT_DEBIAN_VERSION=6.4.2+dfsg-10
 # Only what the program and its tests use: Core, Gui, Widgets, Test, the windows and offscreen
 # platform plugins and the windowsvista style. DirectWrite 3 is off because its font database
 # does not link in this version (the GDI one works); Debian's tarball lacks the wintab headers
-# the tablet support needs.
-SVELTARA_QT_CONFIGURE=(-release -shared -xplatform win32-g++ -qt-host-path /usr
+# the tablet support needs. Optimised for size: the DLLs are what a Windows user downloads,
+# and they build faster than at -O2 (Qt computes none of the program's digits).
+SVELTARA_QT_CONFIGURE=(-release -shared -optimize-size -xplatform win32-g++ -qt-host-path /usr
   -nomake examples -nomake tests -no-pkg-config -no-opengl -no-feature-vulkan
   -no-feature-direct2d -no-feature-directwrite3 -no-dbus -no-icu -no-openssl
   -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
   -no-feature-xml -no-feature-tabletevent
   -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion
-  -no-libjpeg -no-gif)
+  -no-libjpeg -no-gif
+  # Classes the program, its tests and the classes they use never reach (the file dialog,
+  # message box, table, tabs, line edits, labels and buttons need none of them).
+  -no-feature-graphicsview -no-feature-mdiarea -no-feature-calendarwidget
+  -no-feature-datetimeedit -no-feature-dial -no-feature-lcdnumber -no-feature-splashscreen
+  -no-feature-fontcombobox -no-feature-keysequenceedit -no-feature-colordialog
+  -no-feature-fontdialog -no-feature-wizard -no-feature-errormessage -no-feature-undoview
+  -no-feature-undocommand -no-feature-undostack -no-feature-undogroup -no-feature-columnview
+  -no-feature-datawidgetmapper -no-feature-pdf -no-feature-textodfwriter
+  -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-movie
+  -no-feature-systemtrayicon -no-feature-sessionmanager -no-feature-jalalicalendar
+  -no-feature-islamiccivilcalendar)
+
+# The same DLL bytes from any folder on any day: the source, build and install folders are
+# mapped out of the objects (@WORK@ is the build's temporary folder, @PREFIX@ the cache
+# entry), the linker writes no time stamp into a PE file, and every time taken from the
+# clock (rcc, __DATE__) is the source package's. Qt is relocatable, so it stores no prefix.
+SVELTARA_QT_REPRODUCIBLE=(
+  "-DCMAKE_C_FLAGS=-ffile-prefix-map=@WORK@=/qt -ffile-prefix-map=@PREFIX@=/qt/prefix"
+  "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=@WORK@=/qt -ffile-prefix-map=@PREFIX@=/qt/prefix"
+  -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp
+  -DCMAKE_MODULE_LINKER_FLAGS=-Wl,--no-insert-timestamp
+  -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp)
 
 # Debian's patches to what is built here, in the order of Debian's series: the security fix
 # in Gui's text layout and the processor detection in Core. The others touch modules not built
