@@ -22,7 +22,7 @@ int BmiBandIndex(float f) {
 }
 
 BmiCalculation CalculateBmi(std::string_view weightText, std::string_view heightText,
-                            char32_t decimalSeparator) {
+                            DecimalSeparator decimalSeparator) {
   const fp::PrecisionGuard guard;
   BmiCalculation c{};
   c.weight = fp::ToSingle(StrToFloat(weightText, decimalSeparator));

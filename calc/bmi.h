@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calc/extended.h"
+#include "calc/numbers.h"
 
 namespace sveltara {
 
@@ -48,6 +49,6 @@ struct BmiCalculation {
 // Reads the weight text, then the height text (under the decimal separator), and computes.
 // Throws EConvertError, EInvalidOp, EZeroDivide or EOverflow at the first step that fails.
 BmiCalculation CalculateBmi(std::string_view weightText, std::string_view heightText,
-                            char32_t decimalSeparator);
+                            DecimalSeparator decimalSeparator);
 
 }  // namespace sveltara

@@ -21,7 +21,7 @@ constexpr float kSmallestAdvisedDifference = 0.5f;
 }  // namespace
 
 IdealWeightCalculation CalculateIdealWeight(const IdealWeightInput& input,
-                                            char32_t decimalSeparator) {
+                                            DecimalSeparator decimalSeparator) {
   using namespace fp;
   const PrecisionGuard guard;
   IdealWeightCalculation c{};
@@ -45,7 +45,7 @@ IdealWeightCalculation CalculateIdealWeight(const IdealWeightInput& input,
 }
 
 AdviceCalculation CalculateAdvice(std::string_view weightText, std::string_view idealWeightText,
-                                  std::string_view prefix, char32_t decimalSeparator) {
+                                  std::string_view prefix, DecimalSeparator decimalSeparator) {
   const fp::PrecisionGuard guard;
   AdviceCalculation c{};
   c.weight = StrToFloat(weightText, decimalSeparator);
@@ -60,7 +60,7 @@ AdviceCalculation CalculateAdvice(std::string_view weightText, std::string_view 
   if (magnitude == kZero) {
     c.text = kAdviceOptimal;
   } else if (magnitude >= kSmallestAdvisedDifference) {
-    const std::string amount = FloatToStr(fp::Widen(magnitude), decimalSeparator);
+    const std::string amount = FloatToStr(fp::Widen(magnitude), decimalSeparator.regional);
     c.text.reserve(c.prefix.size() + amount.size() + kAdviceUnit.size());
     c.text.append(c.prefix).append(amount).append(kAdviceUnit);
   } else {

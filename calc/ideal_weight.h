@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calc/extended.h"
+#include "calc/numbers.h"
 
 namespace sveltara {
 
@@ -38,7 +39,7 @@ struct IdealWeightCalculation {
 // Reads the four measurements in order and computes the ideal weight. Throws
 // EConvertError, EInvalidOp, EZeroDivide or EOverflow at the first step that fails.
 IdealWeightCalculation CalculateIdealWeight(const IdealWeightInput& input,
-                                            char32_t decimalSeparator);
+                                            DecimalSeparator decimalSeparator);
 
 struct AdviceCalculation {
   fp::Extended weight;       // G, the present weight, kilograms
@@ -53,6 +54,6 @@ struct AdviceCalculation {
 // from earlier; it changes only when the difference is not zero. Throws EConvertError or
 // EOverflow at the first step that fails; nothing is returned then.
 AdviceCalculation CalculateAdvice(std::string_view weightText, std::string_view idealWeightText,
-                                  std::string_view prefix, char32_t decimalSeparator);
+                                  std::string_view prefix, DecimalSeparator decimalSeparator);
 
 }  // namespace sveltara

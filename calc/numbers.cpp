@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "calc/big_uint.h"
 #include "calc/errors.h"
@@ -343,13 +344,10 @@ DecimalForm FifteenDigits(Extended value) {
   return {digits, exponent};
 }
 
-}  // namespace
-
-Extended StrToFloat(std::string_view text, char32_t decimalSeparator) {
-  const fp::PrecisionGuard guard;
-  const auto fail = [text]() -> Extended {
-    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
-  };
+// The number `text` writes with `decimalSeparator`, or nothing when it writes none (or one
+// beyond the extended range).
+std::optional<Extended> ReadNumber(std::string_view text, char32_t decimalSeparator) {
+  const auto fail = []() -> std::optional<Extended> { return std::nullopt; };
   const Utf8Char separatorChar(decimalSeparator);
   const std::string_view separator = separatorChar.View();
   const std::size_t n = text.size();
@@ -401,6 +399,20 @@ Extended StrToFloat(std::string_view text, char32_t decimalSeparator) {
     return fail();
   }
   return negative ? fp::Neg(magnitude) : magnitude;
+}
+
+}  // namespace
+
+Extended StrToFloat(std::string_view text, DecimalSeparator decimalSeparator) {
+  const fp::PrecisionGuard guard;
+  std::optional<Extended> value = ReadNumber(text, decimalSeparator.regional);
+  if (!value && decimalSeparator.alsoPointOrComma) {
+    for (const char32_t other : {U'.', U','}) {
+      if (other != decimalSeparator.regional && (value = ReadNumber(text, other))) break;
+    }
+  }
+  if (!value) throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  return *value;
 }
 
 std::string FloatToStr(Extended value, char32_t decimalSeparator) {

@@ -14,13 +14,28 @@ namespace sveltara {
 // The separator of the result form, fixed whatever the user's regional settings.
 inline constexpr char32_t kResultSeparator = U',';
 
+// The decimal separator a typed number is read with. A plain character is the desktop's
+// rule: the separator of the regional settings, nothing else. The web page also accepts "."
+// and "," (`alsoPointOrComma`): a phone's decimal keypad offers the separator of the device's
+// region, which need not be the browser language's, and a person must be able to type a
+// fraction. No accepted text changes its value and none reads two ways: the regional
+// separator is tried first, a number holds at most one separator, and no thousands
+// separators are accepted. Numbers are always written with `regional`.
+struct DecimalSeparator {
+  char32_t regional;
+  bool alsoPointOrComma = false;
+
+  constexpr DecimalSeparator(char32_t separator, bool pointOrComma = false)  // NOLINT: implicit
+      : regional(separator), alsoPointOrComma(pointOrComma) {}
+};
+
 // Reads a typed number: optional spaces, an optional sign, digits with an optional
 // decimal separator and fraction, an optional exponent ("E" or "e", an optional sign,
 // digits that may be missing), optional spaces; at least one digit or the separator
 // before the exponent. Returns the extended value nearest to the number written.
 // Throws EConvertError for any other text and for a value beyond the extended range.
-// `text` is UTF-8; `decimalSeparator` is one character.
-fp::Extended StrToFloat(std::string_view text, char32_t decimalSeparator);
+// `text` is UTF-8; the separator is one character (see DecimalSeparator).
+fp::Extended StrToFloat(std::string_view text, DecimalSeparator decimalSeparator);
 
 // Writes a number with 15 significant digits: first rounded to 18 digits (to nearest),
 // then cut to 15 with a 16th digit of 5 or more rounding up. Plain notation from 0.0001 to

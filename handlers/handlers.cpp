@@ -12,7 +12,8 @@ std::string WithFullStop(std::string_view message) {
   return shown;
 }
 
-BmiWrites BmiClick(std::string_view weight, std::string_view height, char32_t decimalSeparator) {
+BmiWrites BmiClick(std::string_view weight, std::string_view height,
+                   DecimalSeparator decimalSeparator) {
   BmiWrites writes;
   try {
     BmiCalculation bmi = CalculateBmi(weight, height, decimalSeparator);
@@ -24,7 +25,8 @@ BmiWrites BmiClick(std::string_view weight, std::string_view height, char32_t de
   return writes;
 }
 
-IdealWeightWrites IdealWeightClick(const IdealWeightBoxes& boxes, char32_t decimalSeparator) {
+IdealWeightWrites IdealWeightClick(const IdealWeightBoxes& boxes,
+                                   DecimalSeparator decimalSeparator) {
   IdealWeightWrites writes;
   try {
     IdealWeightCalculation ideal = CalculateIdealWeight(

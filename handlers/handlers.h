@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/numbers.h"
+
 namespace sveltara {
 
 // The message as the error display shows it: a full stop is added when the text is not
@@ -20,7 +22,8 @@ struct BmiWrites {
   std::optional<int> bmiCategory;    // 0 to 7, the row of the band table
   std::optional<std::string> error;  // the message raised, without its full stop
 };
-BmiWrites BmiClick(std::string_view weight, std::string_view height, char32_t decimalSeparator);
+BmiWrites BmiClick(std::string_view weight, std::string_view height,
+                   DecimalSeparator decimalSeparator);
 
 // The second page's Calculate.
 struct IdealWeightBoxes {
@@ -39,7 +42,8 @@ struct IdealWeightWrites {
   std::optional<std::string> editWeightDiff;
   std::optional<std::string> error;  // the message raised, without its full stop
 };
-IdealWeightWrites IdealWeightClick(const IdealWeightBoxes& boxes, char32_t decimalSeparator);
+IdealWeightWrites IdealWeightClick(const IdealWeightBoxes& boxes,
+                                   DecimalSeparator decimalSeparator);
 
 // The name a report gets from the save dialog's name box where the front end, not the
 // system's dialog, makes it: every character that would lead into a folder or is not

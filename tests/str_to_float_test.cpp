@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -98,6 +99,49 @@ TEST(StrToFloatTest, ThousandsSeparatorsAreNotAccepted) {
   EXPECT_EQ(ErrorOf([] { StrToFloat("1,000", U'.'); }), NotANumber("1,000"));
   EXPECT_EQ(Hex(StrToFloat("1,000", U',')), Hex(1.0L));
   EXPECT_EQ(ErrorOf([] { StrToFloat("1.000,5", U','); }), NotANumber("1.000,5"));
+  EXPECT_EQ(ErrorOf([] { StrToFloat("62.5", U','); }), NotANumber("62.5"));
+}
+
+// The web page's rule: "." and "," are read as well as the regional separator, where the
+// text is otherwise a number. Texts the regional separator reads keep their value.
+TEST(StrToFloatTest, PointOrCommaAlsoReadWhereAsked) {
+  struct Case {
+    char32_t regional;
+    std::string text;
+    std::optional<long double> value;  // nothing: refused
+    const char* why;
+  };
+  const Case cases[] = {
+      {U'.', "62,5", 62.5L, "a German region's keypad on an English page"},
+      {U',', "62.5", 62.5L, "an English region's keypad on a German page"},
+      {U',', "62,5", 62.5L, "the regional separator still reads"},
+      {U'.', "68,3", 0x889999999999999Ap-57L, "the same nearest value as 68.3"},
+      {U'.', " -3,25e1 ", -32.5L, "sign, exponent and spaces as with the regional one"},
+      {U'.', ",", 0.0L, "a lone separator reads as 0"},
+      {U'.', "1,000", 1.0L, "no thousands separators: one, as a comma region reads it"},
+      {U'\u066B', "62.5", 62.5L, "a region with another separator takes both"},
+      {U'\u066B', "62,5", 62.5L, ""},
+      {U'\u066B', "62\xD9\xAB" "5", 62.5L, ""},
+      {U'.', "1.000,5", std::nullopt, "two separators are never a number"},
+      {U',', "1,2.3", std::nullopt, ""},
+      {U'.', "1,2,3", std::nullopt, ""},
+      {U'.', "6,5x", std::nullopt, "otherwise not a number"},
+      {U'.', "1,5e99999", std::nullopt, "beyond the range under either separator"},
+      {U'.', "", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    const DecimalSeparator separator(c.regional, true);
+    if (c.value) {
+      long double value = 0.0L;
+      ASSERT_EQ(ErrorOf([&] { value = L(StrToFloat(c.text, separator)); }), "") << c.text;
+      EXPECT_EQ(Hex(value), Hex(*c.value)) << "'" << c.text << "': " << c.why;
+    } else {
+      EXPECT_EQ(ErrorOf([&] { StrToFloat(c.text, separator); }), NotANumber(c.text))
+          << "'" << c.text << "': " << c.why;
+    }
+  }
+  // The desktop's rule stays the regional separator alone.
+  EXPECT_EQ(ErrorOf([] { StrToFloat("62,5", DecimalSeparator(U'.', false)); }), NotANumber("62,5"));
   EXPECT_EQ(ErrorOf([] { StrToFloat("62.5", U','); }), NotANumber("62.5"));
 }
 

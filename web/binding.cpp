@@ -16,6 +16,12 @@
 
 namespace {
 
+// The page reads "." and "," as well as the language's separator: a phone's decimal keypad
+// offers its region's, which need not be the browser language's.
+sveltara::DecimalSeparator PageSeparator(char32_t languageSeparator) {
+  return {languageSeparator, true};
+}
+
 // One text of a result: its bytes, or `present` 0 when the handler did not write it.
 struct Text {
   const char* data;
@@ -94,7 +100,8 @@ const Result* sveltara_bmi(const char* weight, std::uint32_t weightSize, const c
                            std::uint32_t heightSize, char32_t decimalSeparator) {
   Clear();
   sveltara::BmiWrites writes =
-      sveltara::BmiClick(View(weight, weightSize), View(height, heightSize), decimalSeparator);
+      sveltara::BmiClick(View(weight, weightSize), View(height, heightSize),
+                         PageSeparator(decimalSeparator));
   PutIf(0, writes.bmiResult);
   result.number = writes.bmiCategory.value_or(-1);
   PutIf(1, writes.error ? std::optional(sveltara::WithFullStop(*writes.error)) : std::nullopt);
@@ -109,7 +116,7 @@ const Result* sveltara_ideal_weight(const In* boxes, char32_t decimalSeparator) 
       {View(boxes[0].data, boxes[0].size), View(boxes[1].data, boxes[1].size),
        View(boxes[2].data, boxes[2].size), View(boxes[3].data, boxes[3].size),
        View(boxes[4].data, boxes[4].size), View(boxes[5].data, boxes[5].size)},
-      decimalSeparator);
+      PageSeparator(decimalSeparator));
   PutIf(0, writes.svResult);
   PutIf(1, writes.advicePrefix);
   PutIf(2, writes.editWeightDiff);

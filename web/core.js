@@ -2,6 +2,10 @@
 // report byte comes from the same code as the desktop program's. See docs/web.md.
 import createSveltaraCore from './sveltara-core.js';
 
+// The build this core belongs to, written by the build (web/stamp_site.cmake); the page
+// runs only with a core of its own build.
+export const BUILD = 'dev';
+
 let loading = null;
 
 // Resolves to the core; the module is loaded and compiled once. `moduleOptions` is for

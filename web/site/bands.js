@@ -3,6 +3,8 @@
 // marked selected. A caption (first column) can be edited in place: F2, a second click on
 // the focused caption or a double click opens the editor; Enter or leaving it keeps the new
 // text, Esc the old one. The report reads the captions as they then are.
+import { composing } from './keys.js';
+
 export class BandTable {
   constructor(table) {
     this.body = table.tBodies[0];
@@ -83,7 +85,7 @@ export class BandTable {
       if (refocus) this.focusCell(cell);
     };
     input.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter' || e.key === 'Escape') {
+      if ((e.key === 'Enter' || e.key === 'Escape') && !composing(e)) {
         e.preventDefault();
         e.stopPropagation();
         finish(e.key === 'Enter', true);

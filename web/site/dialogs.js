@@ -1,5 +1,17 @@
 // The two modal dialogs: the error display and the save dialog. Both give the focus back
-// to the control that had it when they close.
+// to the control that had it when they close. They open one at a time, in the order asked
+// for: a dialog is never replaced by another, nor opened again while open.
+import { composing } from './keys.js';
+
+let turns = Promise.resolve();
+
+// Runs `open` (which resolves once its dialog has closed) after every dialog asked for
+// before it has closed.
+function inTurn(open) {
+  const turn = turns.then(open);
+  turns = turn.catch(() => {});
+  return turn;
+}
 
 function restoreFocusOnClose(dialog) {
   const before = document.activeElement;
@@ -11,20 +23,22 @@ function restoreFocusOnClose(dialog) {
 // The application's error display: the message in a modal alert captioned with the
 // window caption, one OK button. Resolves once it is closed.
 export function showError(caption, message) {
-  const dialog = document.getElementById('ErrorDisplay');
-  document.getElementById('ErrorCaption').textContent = caption;
-  document.getElementById('ErrorText').textContent = message;
-  const ok = document.getElementById('ErrorOk');
-  restoreFocusOnClose(dialog);
-  return new Promise((resolve) => {
-    const close = () => dialog.close();
-    ok.addEventListener('click', close);
-    dialog.addEventListener('close', () => {
-      ok.removeEventListener('click', close);
-      resolve();
-    }, { once: true });
-    dialog.showModal();
-    ok.focus();
+  return inTurn(() => {
+    const dialog = document.getElementById('ErrorDisplay');
+    document.getElementById('ErrorCaption').textContent = caption;
+    document.getElementById('ErrorText').textContent = message;
+    const ok = document.getElementById('ErrorOk');
+    restoreFocusOnClose(dialog);
+    return new Promise((resolve) => {
+      const close = () => dialog.close();
+      ok.addEventListener('click', close);
+      dialog.addEventListener('close', () => {
+        ok.removeEventListener('click', close);
+        resolve();
+      }, { once: true });
+      dialog.showModal();
+      ok.focus();
+    });
   });
 }
 
@@ -33,15 +47,25 @@ export function showError(caption, message) {
 export class SaveDialog {
   constructor() {
     this.filterIndex = 1;
+    this.busy = false;
     this.dialog = document.getElementById('SaveDialog1');
     this.name = document.getElementById('SaveFileName');
     this.type = document.getElementById('SaveFileType');
   }
 
-  // Resolves to {name, filterIndex} when the user confirms, to null on cancel.
+  // Resolves to {name, filterIndex} when the user confirms, to null on cancel, and to null
+  // at once when the dialog is open or waiting to open already (a second quick click).
   // `fileNameFor(typed, filterIndex)` gives the file name a typed name becomes, "" when
   // nothing usable remains (the dialog then stays open).
   execute(fileNameFor) {
+    if (this.busy) return Promise.resolve(null);
+    this.busy = true;
+    const done = inTurn(() => this.open(fileNameFor));
+    done.finally(() => { this.busy = false; }).catch(() => {});
+    return done;
+  }
+
+  open(fileNameFor) {
     const { dialog, name, type } = this;
     name.value = '';
     type.value = String(this.filterIndex);
@@ -61,8 +85,9 @@ export class SaveDialog {
       };
       const cancel = () => dialog.close();
       const onKey = (event) => {
-        // Enter confirms from the name box, as the system dialog's default button does.
-        if (event.key === 'Enter' && event.target === name) {
+        // Enter confirms from the name box, as the system dialog's default button does;
+        // not while an input method composes, where it commits the composition.
+        if (event.key === 'Enter' && event.target === name && !composing(event)) {
           event.preventDefault();
           confirm();
         }

@@ -1,8 +1,9 @@
 // Keeps every file of the site for use without a network: filled when the worker is
-// installed, then answered from the cache first. The build writes FILES (every file of
-// the site) and CACHE (from the files' contents): any change makes the browser install the
-// worker anew and drop the old cache.
-const CACHE = 'sveltara-dev';
+// installed, then answered from the cache first. The build writes BUILD (from the files'
+// contents; app.js and core.js carry the same) and FILES (every file of the site): any
+// change makes the browser install the worker anew, which fills a new cache and drops the
+// old one.
+const BUILD = 'dev';
 const FILES = [
   './',
   'index.html',
@@ -12,6 +13,7 @@ const FILES = [
   'bands.js',
   'dialogs.js',
   'locale.js',
+  'keys.js',
   'core.js',
   'sveltara-core.js',
   'sveltara-core.wasm',
@@ -24,19 +26,29 @@ const FILES = [
   'icons/sveltara-128.png',
   'icons/sveltara-256.png',
 ];
+// The caches of this copy of the site: two copies on one origin (/sveltara/ and
+// /sveltara-beta/) keep apart, as the scope ends with "/" and the build follows a space.
+const OURS = `sveltara ${self.registration.scope} `;
+const CACHE = OURS + BUILD;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  // Past the HTTP cache: behind a host that sends max-age it would hand the new worker the
+  // old files.
+  const fresh = FILES.map((file) => new Request(file, { cache: 'reload' }));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((n) => n.startsWith('sveltara-') && n !== CACHE).map((n) => caches.delete(n))))
+    .then((names) => Promise.all(names.filter((n) => n.startsWith(OURS) && n !== CACHE).map((n) => caches.delete(n))))
     .then(() => self.clients.claim()));
 });
 
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET') return;
-  event.respondWith(caches.open(CACHE).then((cache) => cache.match(event.request)
-    .then((hit) => hit || fetch(event.request))));
+  const { request } = event;
+  if (request.method !== 'GET') return;
+  // A link with a query string (?source=home) opens the page all the same.
+  const options = { ignoreSearch: request.mode === 'navigate' };
+  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, options))
+    .then((hit) => hit || fetch(request)));
 });

@@ -35,13 +35,19 @@ describe('calculations', () => {
                      {writes: {BMIResult: '20,2', BmiCategory: 3}, error: null});
   });
 
-  test('the decimal separator is the caller\'s', () => {
-    assert.equal(core.calculateBmi({weight: '62,5', height: '175'}, ',').writes.BMIResult,
-                 '20,4');
-    assert.deepEqual(core.calculateBmi({weight: '62.5', height: '175'}, ','), {
+  test('the caller\'s decimal separator, and "." or "," as a phone\'s keypad offers it', () => {
+    for (const [weight, separator] of [['62,5', ','], ['62.5', ','], ['62,5', '.']]) {
+      assert.equal(core.calculateBmi({weight, height: '175'}, separator).writes.BMIResult,
+                   '20,4', `${weight} under ${separator}`);
+    }
+    assert.deepEqual(core.calculateBmi({weight: '62.5,1', height: '175'}, ','), {
       writes: {},
-      error: '\'62.5\' is not a valid floating point value.',
+      error: '\'62.5,1\' is not a valid floating point value.',
     });
+    // Numbers are written with the caller's separator.
+    assert.equal(core.calculateIdealWeight({height2: '175', wrist: '16', ankle: '23',
+      legsLength: '88', weight: '69.1', advicePrefix: ''}, ',').writes.EditWeightDiff,
+    'You have to drop 0,600000023841858 kg.');
   });
 
   test('errors show with the full-stop rule, and nothing is written', () => {

@@ -1,0 +1,308 @@
+#!/usr/bin/python3
+"""Updates and offline use of the web page behind a host that caches as real hosts do:
+max-age on every file but the service worker's script, ETag and Last-Modified answered with
+304. Version A is loaded and cached, the host switches to version B (the same site with a
+changed text, stamped anew by the build's own step); after at most two reloads the page is
+B, offline it is B, and Cache Storage holds B's files alone. At the site's root and in a
+sub-folder beside another copy, with and without a query string. And a page whose core is of
+another build reloads once, never showing a broken page.
+
+Usage: test_update.py [unittest options]. The site comes from build-web/site (or
+SVELTARA_WEB_SITE)."""
+import email.utils
+import hashlib
+import http.server
+import pathlib
+import shutil
+import socketserver
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import harness  # noqa: E402
+
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+TIMEOUT = 30
+TEXT_A = "calculates optimal body weight"
+TEXT_B = "calculates optimal body weight, version B"
+
+
+class _CachingHandler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True  # else a small answer can wait 40 ms for Nagle
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        host = self.server.host
+        path = self.path.split("?")[0]
+        if host.offline:  # as a dropped network: no answer at all
+            self.close_connection = True
+            return
+        if self.headers.get("Sec-Fetch-Mode") == "navigate":
+            host.navigations.append(self.path)
+        file = host.file_for(path)
+        if file is None:
+            if path.endswith("/") is False and host.file_for(path + "/") is not None:
+                self.send_response(301)
+                self.send_header("Location", path + "/")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+            self.send_error(404)
+            return
+        body = file.read_bytes()
+        etag = '"' + hashlib.sha256(body).hexdigest()[:20] + '"'
+        mtime = int(file.stat().st_mtime)
+        headers = {"ETag": etag, "Last-Modified": email.utils.formatdate(mtime, usegmt=True),
+                   # The worker's script is looked at on every visit; all else is kept an hour.
+                   "Cache-Control": "no-cache" if file.name == "sw.js" else "max-age=3600"}
+        inm = self.headers.get("If-None-Match")
+        ims = self.headers.get("If-Modified-Since")
+        fresh = (inm == etag) if inm is not None else (
+            ims is not None and email.utils.parsedate_to_datetime(ims).timestamp() >= mtime)
+        self.send_response(304 if fresh else 200)
+        for name, value in headers.items():
+            self.send_header(name, value)
+        if fresh:
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        self.send_header("Content-Type", harness.MIME.get(file.suffix, "application/octet-stream"))
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
+class CachingHost:
+    """Serves folders at path prefixes of 127.0.0.1 with a real host's caching headers.
+    `mount(prefix, folder, mix)` puts `folder` at `prefix` ("/" or "/sveltara/"); `mix`
+    maps a file name to another folder to answer it from, `mix_times` times."""
+
+    def __init__(self):
+        self.mounts = {}
+        self.mixes = {}
+        self.offline = False
+        self.navigations = []
+        self.lock = threading.Lock()
+        self.httpd = _Server(("127.0.0.1", 0), _CachingHandler)
+        self.httpd.host = self
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def mount(self, prefix, folder, mix=None, mix_times=0):
+        with self.lock:
+            self.mounts[prefix] = pathlib.Path(folder)
+            for name, other in (mix or {}).items():
+                self.mixes[prefix + name] = [pathlib.Path(other), mix_times]
+
+    def file_for(self, path):
+        with self.lock:
+            prefix = max((p for p in self.mounts if path.startswith(p)), key=len, default=None)
+            if prefix is None:
+                return None
+            rel = path[len(prefix):] or "index.html"
+            folder = self.mounts[prefix]
+            mixed = self.mixes.get(path)
+            if mixed and mixed[1] != 0:
+                folder = mixed[0]
+                mixed[1] -= 1
+        file = (folder / rel).resolve()
+        return file if file.is_file() and folder.resolve() in file.parents else None
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def build_id(site):
+    text = (pathlib.Path(site) / "sw.js").read_text()
+    return text.split("const BUILD = '")[1].split("'")[0]
+
+
+def make_version_b(site_a, folder):
+    """Site A with a changed text, stamped anew by the build's own step."""
+    shutil.copytree(site_a, folder)
+    index = folder / "index.html"
+    html = index.read_text()
+    assert f">{TEXT_A}<" in html
+    index.write_text(html.replace(f">{TEXT_A}<", f">{TEXT_B}<"))
+    subprocess.run(["cmake", f"-DSITE={folder}", "-P",
+                    str(harness.ROOT / "web" / "stamp_site.cmake")], check=True)
+    assert build_id(folder) != build_id(site_a)
+
+
+class HostTest(unittest.TestCase):
+    """Versions A and B of the site, a caching host and a fresh browser for every test."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = pathlib.Path(tempfile.mkdtemp(prefix="sveltara-versions-"))
+        cls.site_a = cls.folder / "a"
+        shutil.copytree(harness.SITE, cls.site_a)
+        cls.site_b = cls.folder / "b"
+        make_version_b(cls.site_a, cls.site_b)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def setUp(self):
+        self.host = CachingHost()
+        self.browser = harness.Browser()
+        self.driver = self.browser.driver
+
+    def tearDown(self):
+        self.browser.quit()
+        self.host.stop()
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait_for(self, script, *args):
+        return WebDriverWait(self.driver, TIMEOUT).until(lambda d: d.execute_script(script, *args))
+
+    def wait_until_loaded(self):
+        self.wait_for("return document.readyState === 'complete' && "
+                      "document.documentElement.dataset.core === 'loaded'")
+
+    def about_text(self):
+        return self.js("return document.getElementById('AboutAbout').textContent")
+
+    def caches(self):
+        """Every cache of the origin as {name: {url: sha256 of the body}}."""
+        return self.driver.execute_async_script("""const done = arguments[arguments.length - 1];
+            (async () => {
+              const hex = (b) => [...new Uint8Array(b)].map((x) => x.toString(16).padStart(2, '0')).join('');
+              const all = {};
+              for (const name of await caches.keys()) {
+                const cache = await caches.open(name);
+                all[name] = {};
+                for (const request of await cache.keys()) {
+                  const body = await (await cache.match(request)).arrayBuffer();
+                  all[name][request.url] = hex(await crypto.subtle.digest('SHA-256', body));
+                }
+              }
+              return all;
+            })().then(done, (e) => done('failed: ' + e));""")
+
+    def wait_for_cache(self, name):
+        """Until the worker of that cache has taken over: the cache is there, and no other of
+        its scope (activation drops them)."""
+        scope = name.rsplit(" ", 1)[0] + " "
+        self.wait_for("""return caches.keys().then((names) => names.includes(arguments[0]) &&
+                         names.filter((n) => n.startsWith(arguments[1])).length === 1)""", name, scope)
+
+    def offline(self, on):
+        self.host.offline = on
+        self.browser.cdp("Network.enable")
+        self.browser.cdp("Network.emulateNetworkConditions", offline=on, latency=0,
+                         downloadThroughput=-1, uploadThroughput=-1)
+
+
+class UpdateTest(HostTest):
+    def test_a_new_version_arrives_and_stays_offline(self):
+        # (where the site is, another copy on the origin, the address's query)
+        cases = [("/", None, ""),
+                 ("/sveltara/", "/sveltara-beta/", "?source=home"),
+                 ("/sveltara/", None, "")]
+        for prefix, sibling, query in cases:
+            with self.subTest(prefix=prefix, sibling=sibling, query=query):
+                self.check_update(prefix, sibling, query)
+                self.tearDown()
+                self.setUp()
+
+    def check_update(self, prefix, sibling, query):
+        url = self.host.url + prefix + query
+        scope = f"sveltara {self.host.url}{prefix} "
+        if sibling:
+            self.host.mount(sibling, self.site_a)
+            self.driver.get(self.host.url + sibling)
+            self.wait_until_loaded()
+            self.wait_for_cache(f"sveltara {self.host.url}{sibling} {build_id(self.site_a)}")
+        self.host.mount(prefix, self.site_a)
+        self.driver.get(url)
+        self.wait_until_loaded()
+        self.assertEqual(self.about_text(), TEXT_A)
+        self.wait_for_cache(scope + build_id(self.site_a))
+        self.wait_for("return navigator.serviceWorker.controller !== null")
+
+        self.host.mount(prefix, self.site_b)
+        for _ in range(2):
+            self.driver.refresh()
+            self.wait_until_loaded()
+            if self.about_text() == TEXT_B:
+                break
+            # A person reads the page a while: the new worker installs meanwhile.
+            self.wait_for_cache(scope + build_id(self.site_b))
+        self.assertEqual(self.about_text(), TEXT_B, "the new version after two reloads")
+        self.assertEqual(self.js("return document.getElementById('Caption').textContent"), "Sveltara 1.1")
+        self.js("document.getElementById('ButtonCalcBMI').click()")
+        self.assertEqual(self.js("return document.getElementById('BMIResult').value"), "20,2")
+
+        self.offline(True)
+        try:
+            self.driver.get(url)
+            self.wait_until_loaded()
+            self.assertEqual(self.about_text(), TEXT_B, "offline, the new version")
+            self.js("document.getElementById('ButtonCalcBMI').click()")
+            self.assertEqual(self.js("return document.getElementById('BMIResult').value"), "20,2")
+            caches = self.caches()
+        finally:
+            self.offline(False)
+        ours = {name: files for name, files in caches.items() if name.startswith(scope)}
+        self.assertEqual(list(ours), [scope + build_id(self.site_b)], "A's cache is gone")
+        base = self.host.url + prefix
+        for address, digest in ours[scope + build_id(self.site_b)].items():
+            rel = address[len(base):] or "index.html"
+            self.assertEqual(digest, hashlib.sha256((self.site_b / rel).read_bytes()).hexdigest(),
+                             f"{rel} is B's")
+        if sibling:
+            other = f"sveltara {self.host.url}{sibling} {build_id(self.site_a)}"
+            self.assertIn(other, caches, "the other copy keeps its cache")
+            self.assertEqual(len(caches[other]), len(ours[scope + build_id(self.site_b)]))
+
+
+class MixedBuildTest(HostTest):
+    """The page of one build meets the core of another, as when a host's cache holds some
+    files of an old release: one reload, then one release whole, or a message; never a page
+    that shows a release's window with another's core, nor a loop of reloads."""
+
+    def test_a_mismatch_reloads_once(self):
+        # (how often the host answers core.js from A while the rest is B, the outcome)
+        cases = [(1, "B"), (-1, "message")]
+        for times, outcome in cases:
+            with self.subTest(times=times):
+                self.host.mount("/", self.site_b, mix={"core.js": self.site_a}, mix_times=times)
+                self.driver.get(self.host.url + "/")
+                if outcome == "B":
+                    self.wait_until_loaded()
+                    self.assertEqual(self.about_text(), TEXT_B)
+                    self.assertEqual(len(self.host.navigations), 2, "one reload")
+                    self.assertEqual(self.js("return sessionStorage.length"), 0)
+                    self.js("document.getElementById('ButtonCalcBMI').click()")
+                    self.assertEqual(self.js("return document.getElementById('BMIResult').value"), "20,2")
+                else:
+                    self.wait_for("return document.getElementById('ErrorDisplay').open")
+                    self.assertIn("new version", self.js("return document.getElementById('ErrorText').textContent"))
+                    self.assertEqual(self.js("return document.documentElement.dataset.core"), "failed")
+                    self.assertEqual(len(self.host.navigations), 2, "one reload, no more")
+                self.tearDown()
+                self.setUp()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
