@@ -128,6 +128,9 @@ class CachingHost:
         self.httpd.server_close()
 
 
+LEGACY_CACHE = "sveltara-0123456789abcdef"
+
+
 def build_id(site):
     text = (pathlib.Path(site) / "sw.js").read_text()
     return text.split("const BUILD = '")[1].split("'")[0]
@@ -240,6 +243,9 @@ class UpdateTest(HostTest):
         self.wait_for_cache(scope + build_id(self.site_a))
         self.wait_for("return navigator.serviceWorker.controller !== null")
 
+        # A cache left by a release from before caches were named by scope.
+        self.js("return caches.open(arguments[0]).then(() => true)", LEGACY_CACHE)
+
         self.host.mount(prefix, self.site_b)
         for _ in range(2):
             self.driver.refresh()
@@ -265,6 +271,7 @@ class UpdateTest(HostTest):
             self.offline(False)
         ours = {name: files for name, files in caches.items() if name.startswith(scope)}
         self.assertEqual(list(ours), [scope + build_id(self.site_b)], "A's cache is gone")
+        self.assertNotIn(LEGACY_CACHE, caches, "the old release's cache is gone")
         base = self.host.url + prefix
         for address, digest in ours[scope + build_id(self.site_b)].items():
             rel = address[len(base):] or "index.html"

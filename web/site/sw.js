@@ -30,6 +30,9 @@ const FILES = [
 // /sveltara-beta/) keep apart, as the scope ends with "/" and the build follows a space.
 const OURS = `sveltara ${self.registration.scope} `;
 const CACHE = OURS + BUILD;
+// The caches of releases from before they were named by scope ("sveltara-" and a hash):
+// nothing names them any more, so the first new worker removes them.
+const LEGACY = /^sveltara-[0-9a-f]+$/;
 
 self.addEventListener('install', (event) => {
   // Past the HTTP cache: behind a host that sends max-age it would hand the new worker the
@@ -40,7 +43,8 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((n) => n.startsWith(OURS) && n !== CACHE).map((n) => caches.delete(n))))
+    .then((names) => Promise.all(names.filter((n) => (n.startsWith(OURS) && n !== CACHE) || LEGACY.test(n))
+      .map((n) => caches.delete(n))))
     .then(() => self.clients.claim()));
 });
 
