@@ -1,27 +1,40 @@
-# The committed icon renderings match the picture they were drawn from: the SVG's hash is the
-# one packaging/render-icons recorded, and every PNG has the size its name says.
+# The committed icon renderings match the pictures they were drawn from: each SVG's hash is
+# the one packaging/render-icons recorded, and every PNG has the size its name says.
 # cmake -DSOURCE_DIR=... -DSIZES="32;48;..." -P check_icons.cmake
-set(svg ${SOURCE_DIR}/app/icons/sveltara.svg)
-# Line ends as git may check them out on Windows do not count.
-file(READ ${svg} content)
-string(REPLACE "\r\n" "\n" content "${content}")
-string(SHA256 actual "${content}")
-file(STRINGS ${SOURCE_DIR}/packaging/icons/sveltara.svg.sha256 recorded LIMIT_COUNT 1)
-string(SUBSTRING "${recorded}" 0 64 recorded)
-if(NOT actual STREQUAL recorded)
-  message(SEND_ERROR "app/icons/sveltara.svg changed after the PNGs were rendered from it: "
-    "run packaging/render-icons and commit what it writes")
-endif()
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
+
+# Every picture the renderings come from, with the hash recorded for it; line ends as git
+# may check them out on Windows do not count.
+file(STRINGS ${SOURCE_DIR}/packaging/icons/sveltara.svg.sha256 recorded_lines)
+foreach(svg app/icons/sveltara.svg web/icons/sveltara-maskable.svg)
+  file(READ ${SOURCE_DIR}/${svg} content)
+  string(REPLACE "\r\n" "\n" content "${content}")
+  string(SHA256 actual "${content}")
+  set(line "${actual}  ${svg}")
+  if(NOT line IN_LIST recorded_lines)
+    message(SEND_ERROR "${svg} changed after the PNGs were rendered from it: "
+      "run packaging/render-icons and commit what it writes")
+  endif()
+endforeach()
 
 if(NOT SIZES)
   message(FATAL_ERROR "no icon sizes given")
 endif()
+# The desktop's sizes, then the web page's install icons (the size is the name's last number).
+set(pngs "")
 foreach(size IN LISTS SIZES)
   if(size EQUAL 32)
-    set(png ${SOURCE_DIR}/app/icons/sveltara-32.png)
+    list(APPEND pngs ${SOURCE_DIR}/app/icons/sveltara-32.png)
   else()
-    set(png ${SOURCE_DIR}/packaging/icons/sveltara-${size}.png)
+    list(APPEND pngs ${SOURCE_DIR}/packaging/icons/sveltara-${size}.png)
   endif()
+endforeach()
+foreach(name sveltara-192 sveltara-512 sveltara-maskable-512 sveltara-apple-touch-180)
+  list(APPEND pngs ${SOURCE_DIR}/web/icons/${name}.png)
+endforeach()
+foreach(png IN LISTS pngs)
+  string(REGEX MATCH "([0-9]+)\\.png$" _ "${png}")
+  set(size ${CMAKE_MATCH_1})
   if(NOT EXISTS ${png})
     message(SEND_ERROR "missing ${png}")
     continue()

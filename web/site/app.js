@@ -152,16 +152,6 @@ async function saveResults(core) {
   return null;
 }
 
-function fitToWidth() {
-  // On a narrow screen the whole window shrinks to fit, as a picture would; at 1x it keeps
-  // the desktop's pixel size.
-  const frame = $('Form1');
-  frame.style.zoom = '';
-  const needed = frame.offsetWidth + 8;
-  const scale = Math.min(1, document.documentElement.clientWidth / needed);
-  if (scale < 1) frame.style.zoom = String(scale);
-}
-
 function initAboutLink() {
   const link = $('AboutSite');
   // The link turns red under the pointer and blue again only over the bare page.
@@ -175,8 +165,6 @@ function initAboutLink() {
 // the page is usable as soon as the handlers are attached; a click before the core has
 // loaded waits for it in run().
 async function start() {
-  fitToWidth();
-  addEventListener('resize', fitToWidth);
   // The page's own choice of the first tab: no copy of the height.
   const tabs = initTabs(document.querySelector('[role="tablist"]'), () => {
     $('EnterHeight2').value = $('EnterHeight').value;

@@ -28,8 +28,10 @@ export class BandTable {
     });
   }
 
+  // The selected row is scrolled into sight: on a phone the table runs below the screen.
   select(index) {
     this.rows.forEach((row, i) => row.setAttribute('aria-selected', String(i === index)));
+    this.rows[index]?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
   }
 
   caption(index) {

@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""Lighthouse on the built site, served as a real host would serve it: text files gzip'ed
+when the browser accepts it, the page, the service worker and the manifest revalidated on
+every load and every other file cached for a week, connections kept open, no Nagle delay.
+Runs the mobile preset (Lighthouse's default: a mid-range phone, slow 4G, 4x CPU slow-down)
+and the desktop preset, each several times, and prints the four category scores, the mobile
+Total Blocking Time and every audit below full score.
+
+Lighthouse (npm, pinned in web/package.json at 12.2.3, the last that runs on Node 20) comes
+from build-web/npm, where scripts/web installs the npm packages; Chromium is Debian's.
+
+Usage: lighthouse.py [RUNS] [SITE]   (default 3 runs each, build-web/site)"""
+import collections
+import gzip
+import http.server
+import json
+import os
+import pathlib
+import socketserver
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+LIGHTHOUSE = ROOT / "build-web" / "npm" / "node_modules" / ".bin" / "lighthouse"
+CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]
+TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
+         ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+         ".svg": "image/svg+xml", ".png": "image/png"}
+COMPRESSED = {".html", ".js", ".css", ".wasm", ".webmanifest", ".svg"}
+# Files whose names stay the same from release to release and that decide what the others
+# are: asked for anew every time, so that an update reaches the visitor at once.
+REVALIDATED = {"index.html", "sw.js", "manifest.webmanifest"}
+
+
+def serve(site):
+    """Every file of `site` read once, with its gzip form, served on 127.0.0.1."""
+    files = {}
+    for path in site.rglob("*"):
+        if path.is_file():
+            name = str(path.relative_to(site))
+            data = path.read_bytes()
+            files[name] = (data, gzip.compress(data, 9, mtime=0) if path.suffix in COMPRESSED else None,
+                           TYPES.get(path.suffix, "application/octet-stream"))
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+        disable_nagle_algorithm = True
+
+        def log_message(self, *args):
+            pass
+
+        def do_GET(self):
+            name = self.path.split("?")[0].lstrip("/") or "index.html"
+            if name not in files:
+                self.send_error(404)
+                return
+            data, packed, kind = files[name]
+            self.send_response(200)
+            self.send_header("Content-Type", kind)
+            if packed is not None and "gzip" in self.headers.get("Accept-Encoding", ""):
+                data = packed
+                self.send_header("Content-Encoding", "gzip")
+            if packed is not None:
+                self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Cache-Control", "no-cache" if name in REVALIDATED
+                             else "public, max-age=604800")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+
+    class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+        daemon_threads = True
+
+    httpd = Server(("127.0.0.1", 0), Handler)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    return httpd, f"http://127.0.0.1:{httpd.server_address[1]}/"
+
+
+def run(url, preset, out):
+    command = [str(LIGHTHOUSE), url, "--output=json", f"--output-path={out}", "--quiet",
+               f"--only-categories={','.join(CATEGORIES)}",
+               "--chrome-flags=--headless=new --no-sandbox --disable-gpu"]
+    if preset == "desktop":
+        command.append("--preset=desktop")
+    subprocess.run(command, check=True, env={**os.environ, "CHROME_PATH": "/usr/bin/chromium"})
+    return json.loads(pathlib.Path(out).read_text())
+
+
+def main():
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 3
+    site = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "build-web" / "site"
+    if not LIGHTHOUSE.exists():
+        sys.exit(f"{LIGHTHOUSE} is missing: run scripts/web first (it installs web/package.json)")
+    httpd, url = serve(site)
+    below = collections.defaultdict(list)  # (preset, audit) -> [(score, shown value)]
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            for preset in ("mobile", "desktop"):
+                scores = collections.defaultdict(list)
+                blocking = []
+                for i in range(runs):
+                    report = run(url, preset, pathlib.Path(folder) / f"{preset}-{i}.json")
+                    row = [report["categories"][c]["score"] for c in CATEGORIES]
+                    for c, score in zip(CATEGORIES, row):
+                        scores[c].append(score)
+                    tbt = report["audits"]["total-blocking-time"]["numericValue"]
+                    blocking.append(tbt)
+                    print(f"{preset:7} run {i + 1}: " + "  ".join(f"{c} {s:.2f}" for c, s in zip(CATEGORIES, row))
+                          + f"  TBT {tbt:.0f} ms  FCP {report['audits']['first-contentful-paint']['displayValue']}"
+                          + f"  LCP {report['audits']['largest-contentful-paint']['displayValue']}", flush=True)
+                    for key, audit in report["audits"].items():
+                        if audit.get("score") is not None and audit["score"] < 1 \
+                                and audit.get("scoreDisplayMode") in ("binary", "numeric", "metricSavings"):
+                            below[(preset, key)].append((audit["score"], audit.get("displayValue", ""), audit["title"]))
+                print(f"{preset:7} median: " + "  ".join(f"{c} {statistics.median(scores[c]):.2f}" for c in CATEGORIES)
+                      + f"  TBT {statistics.median(blocking):.0f} ms (range {min(blocking):.0f}-{max(blocking):.0f})")
+    finally:
+        httpd.shutdown()
+    print(f"\nAudits below full score (in how many of {runs} runs, lowest score, value):")
+    if not below:
+        print("  none")
+    for (preset, key), seen in sorted(below.items()):
+        low = min(seen)
+        print(f"  {preset:7} {key}: {len(seen)}/{runs}, {low[0]:.2f} {low[1]} ({low[2]})")
+
+
+if __name__ == "__main__":
+    main()
