@@ -6,8 +6,9 @@ Runs the mobile preset (Lighthouse's default: a mid-range phone, slow 4G, 4x CPU
 and the desktop preset, each several times, and prints the four category scores, the mobile
 Total Blocking Time and every audit below full score.
 
-Lighthouse (npm, pinned in web/package.json at 12.2.3, the last that runs on Node 20) comes
-from build-web/npm, where scripts/web installs the npm packages; Chromium is Debian's.
+Lighthouse (npm, pinned in bench/web/package.json at 12.2.3, the last that runs on Node 20)
+is installed from its lock file into build-web/bench-npm on the first run; Chromium is
+Debian's. The site is scripts/web's build.
 
 Usage: lighthouse.py [RUNS] [SITE]   (default 3 runs each, build-web/site)"""
 import collections
@@ -24,7 +25,8 @@ import tempfile
 import threading
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-LIGHTHOUSE = ROOT / "build-web" / "npm" / "node_modules" / ".bin" / "lighthouse"
+PACKAGES = ROOT / "build-web" / "bench-npm"
+LIGHTHOUSE = PACKAGES / "node_modules" / ".bin" / "lighthouse"
 CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
          ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
@@ -92,8 +94,15 @@ def run(url, preset, out):
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 3
     site = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "build-web" / "site"
-    if not LIGHTHOUSE.exists():
-        sys.exit(f"{LIGHTHOUSE} is missing: run scripts/web first (it installs web/package.json)")
+    lock = ROOT / "bench" / "web" / "package-lock.json"
+    installed = PACKAGES / "installed-lock.json"
+    if not installed.exists() or installed.read_bytes() != lock.read_bytes():
+        PACKAGES.mkdir(parents=True, exist_ok=True)
+        for name in ("package.json", "package-lock.json"):
+            (PACKAGES / name).write_bytes((ROOT / "bench" / "web" / name).read_bytes())
+        subprocess.run(["npm", "ci", "--prefix", str(PACKAGES), "--ignore-scripts", "--no-audit",
+                        "--no-fund"], check=True)
+        installed.write_bytes(lock.read_bytes())
     httpd, url = serve(site)
     below = collections.defaultdict(list)  # (preset, audit) -> [(score, shown value)]
     try:
