@@ -13,7 +13,6 @@ Usage: test_page.py [unittest options]. SVELTARA_WEB_ENGINES="firefox webkit" ru
 engines only (default: chromium firefox webkit). The site comes from build-web/site (or
 SVELTARA_WEB_SITE); npm's packages from build-web/npm (or SVELTARA_NPM)."""
 import datetime
-import functools
 import pathlib
 import sys
 import time
