@@ -3,14 +3,14 @@
 // JSON per command and one per answer:
 //   -> {"op": "get", "url": "..."}        <- {"ok": result} or {"error": "message"}
 // The first argument is the folder where npm installed puppeteer-core; the second a JSON
-// object {language, downloads, pageLoad}.
+// object {language, downloads}.
 import {createRequire} from 'node:module';
 import path from 'node:path';
 import readline from 'node:readline';
 
 const require = createRequire(path.join(process.argv[2], 'package.json'));
 const puppeteer = require('puppeteer-core');
-const {language, downloads, pageLoad} = JSON.parse(process.argv[3]);
+const {language, downloads} = JSON.parse(process.argv[3]);
 
 const browser = await puppeteer.launch({
   browser: 'firefox',
@@ -67,7 +67,9 @@ async function sendKeys(selector, keys) {
 }
 
 const ops = {
-  get: ({url}) => page.goto(url, {waitUntil: pageLoad === 'eager' ? 'domcontentloaded' : 'load'}),
+  // "eager": done once the document is parsed and its scripts have run.
+  get: ({url, pageLoad}) =>
+    page.goto(url, {waitUntil: pageLoad === 'eager' ? 'domcontentloaded' : 'load'}),
   // A function body with `arguments`, as selenium's execute_script; a promise is awaited.
   js: ({script, args}) => page.evaluate(new Function(script), ...args),
   click: async ({selector}) => {
@@ -101,4 +103,6 @@ for await (const line of lines) {
   process.stdout.write(JSON.stringify(answer) + '\n');
   if (command.op === 'quit') break;
 }
+// Also when the harness went away without a quit.
 await browser.close().catch(() => {});
+process.exit(0);

@@ -201,9 +201,9 @@ class Firefox:
     engine = "firefox"
 
     def __init__(self, language="en-US", page_load="normal"):
+        self.page_load = page_load  # per load in Firefox: browser() sets it for each user
         self.downloads = tempfile.mkdtemp(prefix="sveltara-downloads-")
-        settings = json.dumps({"language": language, "downloads": self.downloads,
-                               "pageLoad": page_load})
+        settings = json.dumps({"language": language, "downloads": self.downloads})
         self.process = subprocess.Popen(
             ["node", str(pathlib.Path(__file__).with_name("firefox_driver.mjs")), str(NPM), settings],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
@@ -220,7 +220,7 @@ class Firefox:
         return answer["ok"]
 
     def get(self, url):
-        self._send("get", url=url)
+        self._send("get", url=url, pageLoad=self.page_load)
 
     def js(self, script, *args):
         return self._send("js", script=script, args=list(args))
@@ -362,9 +362,11 @@ def browser(engine, language="en-US", page_load="normal"):
     load; the other engines' browsers are closed first, so that one engine runs at a time."""
     for key in [k for k in _open if k[0] != engine]:
         _open.pop(key).quit()
-    key = (engine, language, page_load)
+    # Firefox waits or not at each load, so one browser serves both kinds.
+    key = (engine, language, None if engine == "firefox" else page_load)
     if key not in _open:
         _open[key] = _ENGINE_CLASSES[engine](language=language, page_load=page_load)
+    _open[key].page_load = page_load
     return _open[key]
 
 
