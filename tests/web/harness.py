@@ -10,8 +10,9 @@ three browser engines behind one small interface:
 Every browser has: engine, downloads (its download folder), get(url), js(script, *args) (a
 function body with `arguments`, as selenium's execute_script; a returned promise is
 awaited), click(selector), keys(selector or None for the focused element, *keys) (selenium's
-Keys), choose(selector, option text), screenshot(path), quit(). Chromium also has driver
-and cdp(). A selector is a CSS selector or an element's id."""
+Keys), choose(selector, option text), viewport(width, height, scale) (a screen of that
+size; without arguments the window's own again; not in WebKit), screenshot(path), quit().
+Chromium also has driver and cdp(). A selector is a CSS selector or an element's id."""
 import atexit
 import functools
 import http.server
