@@ -92,7 +92,7 @@ SVELTARA_WEB_PACKAGES=(emscripten nodejs googletest cmake ninja-build)
 # through its built-in WebDriver BiDi (puppeteer-core from npm, which fetches no browser);
 # WebKitGTK's MiniBrowser with its WebDriver, on a private Xvfb.
 SVELTARA_WEB_BROWSER_PACKAGES=(chromium chromium-driver python3-selenium firefox-esr
-  webkit2gtk-driver xvfb)
+  webkit2gtk-driver xvfb locales)
 
 # reproducible_tarball OUT.tar.gz DIR: DIR's files as a gzip'ed tar that depends on their
 # contents only: names sorted, every time SOURCE_DATE_EPOCH (else the epoch), owner root,

@@ -3,25 +3,27 @@
 window is drawn by the HTML and the page's script has attached its handlers; the core may
 still be loading), against a baseline with the same markup and no WebAssembly. The
 baseline is made here from the built site's index.html, its scripts and preloads replaced
-by baseline.js, which only sets the mark. Both are loaded alternately in one headless
-Chromium, with the HTTP cache and the service worker bypassed, so that every load fetches,
-compiles and runs everything; after each load of the page the next waits until its core
+by baseline.js, which only sets the mark. Both are loaded alternately in one browser of
+each engine (Chromium, Firefox, WebKit; see tests/web/harness.py), with the HTTP cache and
+the service worker out of the way (the server forbids storing; the worker and its caches
+are removed after each load; Chromium also bypasses both through DevTools), so that every
+load fetches, compiles and runs everything; after each load of the page the next waits until its core
 has loaded too, so that no load is measured while the one before still compiles. Also
 shown: when the page's core had loaded ('sveltara-core-loaded'). Goal: the page within 1.3
 times the baseline.
 
-Usage: start_ab.py [ROUNDS] [SITE_FOLDER]   (default 20 rounds, build-web/site)"""
+Usage: start_ab.py [ROUNDS] [SITE_FOLDER]   (default 20 rounds, build-web/site; the
+engines from SVELTARA_WEB_ENGINES, default all three)"""
 import pathlib
 import re
 import shutil
 import statistics
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
 import harness  # noqa: E402
-
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 
@@ -41,12 +43,49 @@ def make_baseline(site, folder):
     shutil.copy(HERE / "baseline.js", folder / "baseline.js")
 
 
-def load(driver, url, until):
-    """Loads url and returns the marks' times (ms from navigation) once `until` holds."""
-    driver.get(url)
-    WebDriverWait(driver, 30).until(lambda d: d.execute_script(until))
-    return driver.execute_script("""return ['sveltara-usable', 'sveltara-core-loaded']
+def load(browser, url, until):
+    """Loads url and returns the marks' times (ms from navigation) once `until` holds; then
+    removes the service worker and its caches, so that the next load fetches everything."""
+    browser.get(url)
+    deadline = time.monotonic() + 30
+    while not browser.js(until):
+        if time.monotonic() > deadline:
+            sys.exit(f"start_ab.py: {browser.engine}: {url} never got to: {until}")
+        time.sleep(0.01)
+    marks = browser.js("""return ['sveltara-usable', 'sveltara-core-loaded']
         .map(n => performance.getEntriesByName(n)[0]).map(e => e ? e.startTime : null)""")
+    # The page registers its worker once its core has loaded: wait for it, then remove it.
+    browser.js("""return (document.querySelector('script[src="baseline.js"]') ? Promise.resolve()
+                          : navigator.serviceWorker.ready.then(r => r.unregister()))
+        .then(() => caches.keys()).then(ks => Promise.all(ks.map(k => caches.delete(k))))""")
+    return marks
+
+
+def measure(engine, server, rounds):
+    browser = harness.browser(engine)
+    ready = "return document.documentElement.dataset.ready === 'true'"
+    if engine == "chromium":
+        browser.cdp("Network.enable")
+        browser.cdp("Network.setCacheDisabled", cacheDisabled=True)
+        browser.cdp("Network.setBypassServiceWorker", bypass=True)
+    pages = {"page": (server.url + "page/", ready + " && document.documentElement.dataset.core === 'loaded'"),
+             "baseline": (server.url + "baseline/", ready)}
+    for url, until in pages.values():  # one unmeasured load each: the browser's own warm-up
+        load(browser, url, until)
+    times = {name: [] for name in pages}
+    core_loaded = []
+    for _ in range(rounds):
+        for name, (url, until) in pages.items():
+            usable, core = load(browser, url, until)
+            times[name].append(usable)
+            if name == "page":
+                core_loaded.append(core)
+    median = {name: statistics.median(t) for name, t in times.items()}
+    print(f"== {engine}")
+    for name, t in times.items():
+        print(f"{name:9s} median {median[name]:7.1f} ms  min {min(t):7.1f}  max {max(t):7.1f}  ({len(t)} loads)")
+    print(f"the page's core loaded: median {statistics.median(core_loaded):7.1f} ms")
+    print(f"ratio page / baseline: {median['page'] / median['baseline']:.2f} (goal <= 1.3)", flush=True)
 
 
 def main():
@@ -56,33 +95,13 @@ def main():
     shutil.copytree(site, root / "page")
     make_baseline(site, root / "baseline")
     server = harness.SiteServer(root)
-    browser = harness.Browser()
-    ready = "return document.documentElement.dataset.ready === 'true'"
     try:
-        browser.cdp("Network.enable")
-        browser.cdp("Network.setCacheDisabled", cacheDisabled=True)
-        browser.cdp("Network.setBypassServiceWorker", bypass=True)
-        pages = {"page": (server.url + "page/", ready + " && document.documentElement.dataset.core === 'loaded'"),
-                 "baseline": (server.url + "baseline/", ready)}
-        for url, until in pages.values():  # one unmeasured load each: the browser's own warm-up
-            load(browser.driver, url, until)
-        times = {name: [] for name in pages}
-        core_loaded = []
-        for _ in range(rounds):
-            for name, (url, until) in pages.items():
-                usable, core = load(browser.driver, url, until)
-                times[name].append(usable)
-                if name == "page":
-                    core_loaded.append(core)
+        for engine in harness.ENGINES:
+            measure(engine, server, rounds)
     finally:
-        browser.quit()
+        harness.quit_browsers()
         server.stop()
         shutil.rmtree(root, ignore_errors=True)
-    median = {name: statistics.median(t) for name, t in times.items()}
-    for name, t in times.items():
-        print(f"{name:9s} median {median[name]:7.1f} ms  min {min(t):7.1f}  max {max(t):7.1f}  ({len(t)} loads)")
-    print(f"the page's core loaded: median {statistics.median(core_loaded):7.1f} ms")
-    print(f"ratio page / baseline: {median['page'] / median['baseline']:.2f} (goal <= 1.3)")
 
 
 if __name__ == "__main__":

@@ -1,15 +1,18 @@
 #!/usr/bin/python3
-"""The web page end to end in headless Chromium: what the window shows at start, before
+"""The web page end to end in Chromium, Firefox and WebKit: what the window shows at start, before
 and after the core has loaded, both calculations typed and clicked (also before the core
 has loaded), the error display, the tab switch copy of the height, the typed limits, the
 band captions edited in place, both reports saved and compared with the golden files, the
 German language, offline use, a phone-sized screen, the security policy, and axe-core's
 accessibility rules on every page and dialog.
 
-Usage: test_page.py [unittest options]. The site comes from build-web/site (or
-SVELTARA_WEB_SITE); axe-core from build-web/npm/node_modules (or SVELTARA_AXE)."""
+Every case runs in each engine (one class per engine, such as FirefoxWindowTest), one engine
+after the other; a case an engine cannot run is skipped there, with the reason.
+
+Usage: test_page.py [unittest options]. SVELTARA_WEB_ENGINES="firefox webkit" runs those
+engines only (default: chromium firefox webkit). The site comes from build-web/site (or
+SVELTARA_WEB_SITE); npm's packages from build-web/npm (or SVELTARA_NPM)."""
 import datetime
-import json
 import pathlib
 import sys
 import time
@@ -18,9 +21,7 @@ import unittest
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness  # noqa: E402
 
-from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
-from selenium.webdriver.support.ui import Select, WebDriverWait  # noqa: E402
 
 GOLDEN = harness.ROOT / "tests" / "report" / "golden"
 GOLDEN_DATE = b"12/14/2024"
@@ -35,21 +36,30 @@ def german_date(day):
     return f"{day.day:02}.{day.month:02}.{day.year}"
 
 
+def only_in(*engines, why):
+    """Marks a case that the other engines cannot run, and why."""
+    def mark(test):
+        test.only_in = engines, why
+        return test
+    return mark
+
+
 class PageTest(unittest.TestCase):
-    """One server and one browser for a class; every test loads the page afresh and waits
-    until the core has loaded, so that a click's result is there when the click returns."""
+    """One server for a class (its own origin, so no service worker of another class
+    answers), and a browser of the class's engine shared with the classes of the same
+    language and page load; every test loads the page afresh and waits until the core has
+    loaded, so that a click's result is there when the click returns."""
+    engine = None  # set in each engine's copy of the class, below
     language = "en-US"
     page_load = "normal"
 
     @classmethod
     def setUpClass(cls):
         cls.server = harness.SiteServer()
-        cls.browser = harness.Browser(cls.language, page_load=cls.page_load)
-        cls.driver = cls.browser.driver
+        cls.browser = harness.browser(cls.engine, cls.language, cls.page_load)
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.quit()
         cls.server.stop()
 
     def setUp(self):
@@ -57,30 +67,58 @@ class PageTest(unittest.TestCase):
 
     # -- helpers ---------------------------------------------------------------------
     def open(self):
-        self.driver.get(self.server.url)
+        self.browser.get(self.server.url)
         self.wait_for("return document.documentElement.dataset.core === 'loaded'")
 
     def wait_for(self, script, *args, timeout=TIMEOUT):
-        return WebDriverWait(self.driver, timeout).until(lambda d: d.execute_script(script, *args))
-
-    def el(self, id_):
-        return self.driver.find_element(By.ID, id_)
+        deadline = time.monotonic() + timeout
+        while not (result := self.js(script, *args)):
+            if time.monotonic() > deadline:
+                self.fail(f"waited {timeout} s in vain for: {script}")
+            time.sleep(0.05)
+        return result
 
     def value(self, id_):
-        return self.driver.execute_script("return document.getElementById(arguments[0]).value", id_)
+        return self.js("return document.getElementById(arguments[0]).value", id_)
+
+    def text(self, id_):
+        return self.js("return document.getElementById(arguments[0]).innerText.trim()", id_)
+
+    def attribute(self, id_, name):
+        return self.js("return document.getElementById(arguments[0]).getAttribute(arguments[1])",
+                       id_, name)
+
+    def active(self):
+        return self.js("return document.activeElement.id")
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.browser.js(script, *args)
+
+    def click(self, target):
+        self.browser.click(target)
+
+    def keys(self, target, *keys):
+        """Keys into target (an id or a selector), focused first; None: the focused element."""
+        self.browser.keys(target, *keys)
 
     def tab(self, number):
-        self.el(f"Tab{number}").click()
+        self.click(f"Tab{number}")
 
     def type_into(self, id_, text):
-        box = self.el(id_)
-        box.click()
-        box.send_keys(Keys.CONTROL, "a")
-        box.send_keys(Keys.DELETE)
-        box.send_keys(text)
+        self.click(id_)
+        self.keys(id_, Keys.CONTROL, "a")
+        self.keys(id_, Keys.DELETE)
+        if text:  # WebKitWebDriver refuses to send no keys
+            self.keys(id_, text)
+
+    def downloads(self):
+        # Without the files a browser is still writing.
+        return {p for p in pathlib.Path(self.browser.downloads).iterdir()
+                if not p.name.startswith(".") and p.suffix not in (".crdownload", ".part")}
+
+    def chosen_type(self):
+        return self.js("""const s = document.getElementById('SaveFileType');
+                          return s.options[s.selectedIndex].textContent""")
 
     def selected_band(self):
         return self.js("""return [...document.querySelectorAll('#BandRows tr')]
@@ -94,28 +132,32 @@ class PageTest(unittest.TestCase):
                     [...d.querySelectorAll('button')].map(b => b.textContent)];""")
 
     def close_error(self):
-        self.el("ErrorOk").send_keys(Keys.ENTER)
+        if self.engine == "firefox":
+            # Firefox driven through WebDriver BiDi delivers Enter to the button (trusted
+            # keydown and keypress) but does not press it; a click is the same button.
+            self.click("ErrorOk")
+        else:
+            self.keys("ErrorOk", Keys.ENTER)
         self.wait_for("return !document.getElementById('ErrorDisplay').open")
 
     def save(self, name, type_text, cancel=False):
         """Saves through the save dialog; returns the downloaded file's path and bytes."""
-        before = set(pathlib.Path(self.browser.downloads).iterdir())
+        before = self.downloads()
         self.tab(2)
-        self.el("ButtonSaveResults").click()
+        self.click("ButtonSaveResults")
         self.wait_for("return document.getElementById('SaveDialog1').open")
         self.assertEqual(self.value("SaveFileName"), "", "the name box starts empty")
-        Select(self.el("SaveFileType")).select_by_visible_text(type_text)
-        self.el("SaveFileName").send_keys(name)
-        self.el("SaveCancel" if cancel else "SaveConfirm").click()
+        self.browser.choose("SaveFileType", type_text)
+        self.keys("SaveFileName", name)
+        self.click("SaveCancel" if cancel else "SaveConfirm")
         self.wait_for("return !document.getElementById('SaveDialog1').open")
         if cancel:
             time.sleep(0.5)
-            self.assertEqual(set(pathlib.Path(self.browser.downloads).iterdir()), before)
+            self.assertEqual(self.downloads(), before)
             return None, None
         deadline = time.time() + TIMEOUT
         while time.time() < deadline:
-            new = [p for p in pathlib.Path(self.browser.downloads).iterdir()
-                   if p not in before and not p.name.endswith(".crdownload")]
+            new = list(self.downloads() - before)
             if new:
                 time.sleep(0.2)
                 return new[0], new[0].read_bytes()
@@ -128,8 +170,8 @@ class PageTest(unittest.TestCase):
 
 class WindowTest(PageTest):
     def test_start_shows_the_defaults(self):
-        self.assertEqual(self.driver.title, "Sveltara 1.1")
-        self.assertEqual(self.el("Caption").text, "Sveltara 1.1")
+        self.assertEqual(self.js("return document.title"), "Sveltara 1.1")
+        self.assertEqual(self.text("Caption"), "Sveltara 1.1")
         tabs = self.js("""return [...document.querySelectorAll('[role=tab]')]
                           .map(t => [t.textContent, t.getAttribute('aria-selected')])""")
         self.assertEqual(tabs, [["Body Mass Index (BMI)", "true"], ["Sveltara", "false"],
@@ -151,16 +193,15 @@ class WindowTest(PageTest):
                                 ["25.0 - 30.0", "Overweight"], ["30.0 - 35.0", "Moderately obese"],
                                 ["35.0 - 40.0", "Severely obese"], ["> 40.0", "Very severely obese"]])
         self.assertEqual(self.selected_band(), -1, "no band before the first BMI")
-        self.assertEqual(self.el("LabelNote").text,
+        self.assertEqual(self.text("LabelNote"),
                          "NOTE: This formula is not correct for pregnant, bodybuilders and youth")
         self.tab(3)
-        self.assertEqual(self.el("AboutProgTitle").text, "Sveltara 1.0")
-        self.assertEqual(self.el("AboutAbout").text, "calculates optimal body weight")
-        self.assertTrue(self.el("AboutAuthor").text.startswith("Author: "))
-        self.assertTrue(self.el("AboutEmail").text.startswith("Email: "))
-        link = self.el("AboutSite")
-        self.assertEqual(link.get_attribute("href"), link.text)
-        self.assertEqual((link.get_attribute("target"), link.get_attribute("rel")),
+        self.assertEqual(self.text("AboutProgTitle"), "Sveltara 1.0")
+        self.assertEqual(self.text("AboutAbout"), "calculates optimal body weight")
+        self.assertTrue(self.text("AboutAuthor").startswith("Author: "))
+        self.assertTrue(self.text("AboutEmail").startswith("Email: "))
+        self.assertEqual(self.attribute("AboutSite", "href"), self.text("AboutSite"))
+        self.assertEqual((self.attribute("AboutSite", "target"), self.attribute("AboutSite", "rel")),
                          ("_blank", "noopener"))
         self.assertTrue(self.js("return document.getElementById('ProgramIcon').naturalWidth > 0"))
 
@@ -174,7 +215,7 @@ class WindowTest(PageTest):
                 self.tab(page)
                 self.type_into(box, typed)
                 self.assertEqual(self.value(box), kept if kept is not None else typed)
-                self.assertEqual(self.el(box).get_attribute("inputmode"),
+                self.assertEqual(self.attribute(box, "inputmode"),
                                  None if box == "EditWeightDiff" else "decimal")
 
     def test_bmi_typed_and_clicked(self):
@@ -187,7 +228,7 @@ class WindowTest(PageTest):
             with self.subTest(weight=weight, height=height):
                 self.type_into("EnterWeight", weight)
                 self.type_into("EnterHeight", height)
-                self.el("ButtonCalcBMI").click()
+                self.click("ButtonCalcBMI")
                 self.assertIsNone(self.error_shown())
                 self.assertEqual(self.value("BMIResult"), shown)
                 self.assertEqual(self.selected_band(), band)
@@ -209,13 +250,13 @@ class WindowTest(PageTest):
                 for box, text in (("EnterWrist", wrist), ("EnterAnkle", ankle),
                                   ("EnterLegsLength", legs)):
                     self.type_into(box, text)
-                self.el("ButtonCalcWeight").click()
+                self.click("ButtonCalcWeight")
                 self.assertIsNone(self.error_shown())
                 self.assertEqual((self.value("SVResult"), self.value("EditWeightDiff")),
                                  (ideal, advice))
 
     def test_errors_show_in_the_error_display_and_keep_what_was_written(self):
-        self.el("ButtonCalcBMI").click()  # 20,2, band 3
+        self.click("ButtonCalcBMI")  # 20,2, band 3
         # (page, box, text, button, message, boxes and their texts afterwards)
         cases = [
             (1, "EnterWeight", "abc", "ButtonCalcBMI", "'abc' is not a valid floating point value.",
@@ -228,13 +269,13 @@ class WindowTest(PageTest):
         for page, box, text, button, message, after in cases:
             with self.subTest(box=box, text=text):
                 self.open()
-                self.el("ButtonCalcBMI").click()
+                self.click("ButtonCalcBMI")
                 self.tab(page)
                 self.type_into(box, text)
-                self.el(button).click()
+                self.click(button)
                 self.wait_for("return document.getElementById('ErrorDisplay').open")
                 self.assertEqual(self.error_shown(), ["Sveltara 1.1", message, ["OK"]])
-                self.assertEqual(self.el("ErrorDisplay").get_attribute("role"), "alertdialog")
+                self.assertEqual(self.attribute("ErrorDisplay", "role"), "alertdialog")
                 self.assertEqual(self.js("return document.activeElement.id"), "ErrorOk")
                 self.close_error()
                 self.assertEqual(self.js("return document.activeElement.id"), button,
@@ -244,11 +285,11 @@ class WindowTest(PageTest):
         # A bad weight stops the ideal weight after it has shown: the advice stays.
         self.open()
         self.tab(2)
-        self.el("ButtonCalcWeight").click()
+        self.click("ButtonCalcWeight")
         self.tab(1)
         self.type_into("EnterWeight", "abc")
         self.tab(2)
-        self.el("ButtonCalcWeight").click()
+        self.click("ButtonCalcWeight")
         self.wait_for("return document.getElementById('ErrorDisplay').open")
         self.assertEqual(self.error_shown()[1], "'abc' is not a valid floating point value.")
         self.close_error()
@@ -269,34 +310,37 @@ class WindowTest(PageTest):
         # The arrow keys switch too, with the copy; the copy is whole and unchecked.
         self.tab(1)
         self.js("document.getElementById('EnterHeight').value = 'abcdef'")
-        self.el("Tab1").send_keys(Keys.ARROW_LEFT)
+        self.keys("Tab1", Keys.ARROW_LEFT)
         self.assertEqual(self.js("return document.activeElement.id"), "Tab3")
         self.assertEqual(self.value("EnterHeight2"), "abcdef")
         self.tab(1)
         self.type_into("EnterHeight", "")
-        self.el("Tab1").send_keys(Keys.ARROW_RIGHT)
+        self.keys("Tab1", Keys.ARROW_RIGHT)
         self.assertEqual(self.value("EnterHeight2"), "")
 
     def test_keyboard_order_and_no_default_buttons(self):
-        self.el("Tab1").click()
+        self.click("Tab1")
         order = []
         for _ in range(5):
-            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            self.keys(None, Keys.TAB)
             order.append(self.js("""const a = document.activeElement;
                 return a.id || (a.closest('table') && 'ListViewBMI')"""))
-        self.assertEqual(order, ["EnterWeight", "EnterHeight", "ButtonCalcBMI", "ListViewBMI", None])
+        # From the last stop the focus leaves the page; MiniBrowser's window has nothing else
+        # to focus, so WebKit goes round to the first.
+        self.assertEqual(order, ["EnterWeight", "EnterHeight", "ButtonCalcBMI", "ListViewBMI",
+                                 "Tab1" if self.engine == "webkit" else None])
         self.tab(2)
         order = []
         for _ in range(7):
-            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            self.keys(None, Keys.TAB)
             order.append(self.js("return document.activeElement.id"))
         self.assertEqual(order, ["EnterHeight2", "EnterWrist", "EnterAnkle", "EnterLegsLength",
                                  "ButtonCalcWeight", "EditWeightDiff", "ButtonSaveResults"])
         # Enter and Esc in a box press nothing.
         for box in ("EnterHeight2", "EditWeightDiff"):
-            self.el(box).send_keys(Keys.ENTER, Keys.ESCAPE)
+            self.keys(box, Keys.ENTER, Keys.ESCAPE)
         self.tab(1)
-        self.el("EnterWeight").send_keys(Keys.ENTER, Keys.ESCAPE)
+        self.keys("EnterWeight", Keys.ENTER, Keys.ESCAPE)
         self.assertEqual((self.value("BMIResult"), self.value("SVResult")), ("", ""))
         self.assertIsNone(self.error_shown())
         self.assertFalse(self.js("return document.getElementById('SaveDialog1').open"))
@@ -307,43 +351,42 @@ class ReportTest(PageTest):
         today = us_date(datetime.date.today())
         _, text = self.save("defaults", "Text (*.txt)")
         self.assertEqual(text, self.golden("defaults.txt", today))
-        self.el("Tab1").click()
-        self.el("ButtonCalcBMI").click()
+        self.click("Tab1")
+        self.click("ButtonCalcBMI")
         self.tab(2)
-        self.el("ButtonCalcWeight").click()
+        self.click("ButtonCalcWeight")
         path, html = self.save("calculated", "Html (*.html)")
         self.assertEqual(html, self.golden("calculated.html", today))
         self.assertEqual(path.suffix, ".html")
         # The next opening offers the last confirmed type; a cancel writes nothing and
         # changes it not; the type alone decides the layout.
-        self.el("ButtonSaveResults").click()
+        self.click("ButtonSaveResults")
         self.wait_for("return document.getElementById('SaveDialog1').open")
-        self.assertEqual(Select(self.el("SaveFileType")).first_selected_option.text, "Html (*.html)")
-        self.el("SaveFileName").send_keys("x", Keys.ESCAPE)
+        self.assertEqual(self.chosen_type(), "Html (*.html)")
+        self.keys("SaveFileName", "x", Keys.ESCAPE)
         self.wait_for("return !document.getElementById('SaveDialog1').open")
         self.save("never", "Text (*.txt)", cancel=True)
         path, text = self.save("text-as.html", "Text (*.txt)")
         self.assertEqual((path.name, text), ("text-as.html", self.golden("calculated.txt", today)))
-        self.el("ButtonSaveResults").click()
+        self.click("ButtonSaveResults")
         self.wait_for("return document.getElementById('SaveDialog1').open")
-        self.assertEqual(Select(self.el("SaveFileType")).first_selected_option.text, "Text (*.txt)")
-        self.el("SaveCancel").click()
+        self.assertEqual(self.chosen_type(), "Text (*.txt)")
+        self.click("SaveCancel")
 
     def test_edited_caption_and_typed_markup_stay_text(self):
-        self.el("ButtonCalcBMI").click()  # band 3
-        cell = self.driver.find_elements(By.CSS_SELECTOR, "#BandRows tr")[3].find_element(By.TAG_NAME, "td")
-        cell.click()
-        cell.send_keys(Keys.F2)
-        editor = self.driver.switch_to.active_element
-        editor.send_keys(Keys.CONTROL, "a")
-        editor.send_keys("<b>x</b>", Keys.ESCAPE)
-        self.assertEqual(cell.text, "18.5 - 25", "Esc keeps the old caption")
-        cell.send_keys(Keys.F2)
-        editor = self.driver.switch_to.active_element
-        editor.send_keys(Keys.CONTROL, "a")
-        editor.send_keys("<b>x</b>", Keys.ENTER)
+        self.click("ButtonCalcBMI")  # band 3
+        cell = "#BandRows tr:nth-child(4) td"
+        self.click(cell)
+        self.keys(cell, Keys.F2)
+        self.keys(None, Keys.CONTROL, "a")  # in the editor
+        self.keys(None, "<b>x</b>", Keys.ESCAPE)
+        self.assertEqual(self.js("return document.querySelector(arguments[0]).innerText", cell),
+                         "18.5 - 25", "Esc keeps the old caption")
+        self.keys(cell, Keys.F2)
+        self.keys(None, Keys.CONTROL, "a")
+        self.keys(None, "<b>x</b>", Keys.ENTER)
         self.tab(2)
-        self.el("ButtonCalcWeight").click()
+        self.click("ButtonCalcWeight")
         self.type_into("EditWeightDiff", "<b>x</b>&")
         self.assertEqual(self.js("return document.querySelectorAll('main b').length"), 0)
         self.assertEqual(self.value("EditWeightDiff"), "<b>x</b>&")
@@ -368,11 +411,11 @@ class GermanTest(PageTest):
     def test_comma_and_german_date(self):
         self.assertEqual(self.js("return navigator.language"), "de-DE")
         self.type_into("EnterWeight", "62,5")
-        self.el("ButtonCalcBMI").click()
+        self.click("ButtonCalcBMI")
         self.assertEqual(self.value("BMIResult"), "20,4")
         self.type_into("EnterWeight", "69,1")
         self.tab(2)
-        self.el("ButtonCalcWeight").click()
+        self.click("ButtonCalcWeight")
         self.assertEqual(self.value("EditWeightDiff"), "You have to drop 0,600000023841858 kg.")
         self.open()
         today = german_date(datetime.date.today())
@@ -387,51 +430,65 @@ class DeviceTest(PageTest):
         self.wait_for("""return navigator.serviceWorker.ready.then(() => true)""")
         self.open()
         self.wait_for("return navigator.serviceWorker.controller !== null")
-        self.browser.cdp("Network.enable")
-        self.browser.cdp("Network.emulateNetworkConditions", offline=True, latency=0,
-                         downloadThroughput=-1, uploadThroughput=-1)
+        # Only DevTools can take the network away as well; elsewhere the stopped server is
+        # the test.
+        offline = self.engine == "chromium"
+        if offline:
+            self.browser.cdp("Network.enable")
+            self.browser.cdp("Network.emulateNetworkConditions", offline=True, latency=0,
+                             downloadThroughput=-1, uploadThroughput=-1)
         try:
             self.server.stop()  # no server at all, not only no network
             self.open()
-            self.el("ButtonCalcBMI").click()
+            self.click("ButtonCalcBMI")
             self.assertEqual(self.value("BMIResult"), "20,2")
             self.assertTrue(self.js("return document.getElementById('ProgramIcon').naturalWidth > 0"))
         finally:
-            self.browser.cdp("Network.emulateNetworkConditions", offline=False, latency=0,
-                             downloadThroughput=-1, uploadThroughput=-1)
+            if offline:
+                self.browser.cdp("Network.emulateNetworkConditions", offline=False, latency=0,
+                                 downloadThroughput=-1, uploadThroughput=-1)
             self.__class__.server = harness.SiteServer()
 
+    @only_in("chromium", "firefox", why="MiniBrowser's window is no narrower than its toolbar "
+                                         "(about 450 px), and WebKitWebDriver cannot emulate a screen")
     def test_phone_width_needs_no_sideways_scrolling(self):
-        self.browser.cdp("Emulation.setDeviceMetricsOverride", width=360, height=740,
-                         deviceScaleFactor=2, mobile=True)
+        self.browser.viewport(360, 740, scale=2)
         try:
             self.open()
             sizes = self.js("""const r = document.getElementById('Form1').getBoundingClientRect();
                 const e = document.documentElement;
                 return [e.scrollWidth, e.clientWidth, r.left >= 0, r.right <= e.clientWidth]""")
             self.assertEqual(sizes, [360, 360, True, True])
-            self.el("ButtonCalcBMI").click()
+            self.click("ButtonCalcBMI")
             self.assertEqual(self.value("BMIResult"), "20,2")
         finally:
-            self.browser.cdp("Emulation.clearDeviceMetricsOverride")
+            self.browser.viewport()
 
-    def test_only_own_files_and_no_policy_violation(self):
-        self.el("ButtonCalcBMI").click()
+    def use_every_part(self, name):
+        """Both calculations, a save under name, an error and the About page."""
+        self.click("ButtonCalcBMI")
         self.tab(2)
-        self.el("ButtonCalcWeight").click()
-        self.save("r", "Html (*.html)")
+        self.click("ButtonCalcWeight")
+        self.save(name, "Html (*.html)")
         self.type_into("EnterWrist", "x")
-        self.el("ButtonCalcWeight").click()
+        self.click("ButtonCalcWeight")
         self.close_error()
         self.tab(3)
+
+    def test_only_own_files_and_nothing_stored(self):
+        self.use_every_part("own-files")
         entries = self.js("return performance.getEntriesByType('resource').map(e => e.name)")
         foreign = [u for u in entries if not u.startswith(self.server.url)]
         self.assertEqual(foreign, [])
-        messages = [m["message"] for m in self.driver.get_log("browser")
-                    if "Content Security Policy" in m["message"] or m["level"] == "SEVERE"]
-        self.assertEqual(messages, [])
         self.assertEqual(self.js("return [localStorage.length, sessionStorage.length, document.cookie]"),
                          [0, 0, ""])
+
+    @only_in("chromium", why="the browser's console is read through chromedriver's log")
+    def test_no_policy_violation_or_error_in_the_console(self):
+        self.use_every_part("console")
+        messages = [m["message"] for m in self.browser.driver.get_log("browser")
+                    if "Content Security Policy" in m["message"] or m["level"] == "SEVERE"]
+        self.assertEqual(messages, [])
 
 
 class EarlyClickTest(PageTest):
@@ -444,26 +501,25 @@ class EarlyClickTest(PageTest):
     def test_window_is_whole_and_clicks_wait_for_the_core(self):
         self.server.hold_wasm()
         try:
-            self.driver.get(self.server.url)
+            self.browser.get(self.server.url)
             self.wait_for("return document.documentElement.dataset.ready === 'true'")
             self.assertNotIn("core", self.js("return Object.keys(document.documentElement.dataset)"))
             # Everything shown is in the HTML already.
-            self.assertEqual((self.driver.title, self.el("Caption").text), ("Sveltara 1.1", "Sveltara 1.1"))
+            self.assertEqual((self.js("return document.title"), self.text("Caption")), ("Sveltara 1.1", "Sveltara 1.1"))
             rows = self.js("""return [...document.querySelectorAll('#BandRows tr')]
                               .map(r => [...r.cells].map(c => c.textContent))""")
             self.assertEqual((len(rows), rows[0], rows[7]),
                              (8, ["< 15.0", "Very severely underweight"], ["> 40.0", "Very severely obese"]))
             self.tab(3)
-            link = self.el("AboutSite")
-            self.assertTrue(link.text.startswith("http"))
-            self.assertEqual(link.get_attribute("href"), link.text)
-            self.assertNotEqual(self.el("AboutAuthor").text, "Author:")
-            self.assertNotEqual(self.el("AboutEmail").text, "Email:")
+            self.assertTrue(self.text("AboutSite").startswith("http"))
+            self.assertEqual(self.attribute("AboutSite", "href"), self.text("AboutSite"))
+            self.assertNotEqual(self.text("AboutAuthor"), "Author:")
+            self.assertNotEqual(self.text("AboutEmail"), "Email:")
             # Clicks at once: both calculations wait for the core, in the order clicked.
             self.tab(1)
-            self.el("ButtonCalcBMI").click()
+            self.click("ButtonCalcBMI")
             self.tab(2)
-            self.el("ButtonCalcWeight").click()
+            self.click("ButtonCalcWeight")
             self.assertEqual((self.value("BMIResult"), self.value("SVResult")), ("", ""))
         finally:
             self.server.release_wasm()
@@ -481,41 +537,73 @@ class AccessibilityTest(PageTest):
             self.__class__.axe_source = harness.AXE.read_text()
         if not self.js("return typeof axe !== 'undefined'"):
             self.js(self.axe_source)
-        result = self.driver.execute_async_script("""const done = arguments[arguments.length - 1];
-            axe.run(document).then(r => done(r.violations.map(v => ({id: v.id, nodes: v.nodes.map(n => n.target)}))),
-                                    e => done([{id: 'axe failed: ' + e}]));""")
-        return result
+        return self.js("""return axe.run(document).then(
+            r => r.violations.map(v => ({id: v.id, nodes: v.nodes.map(n => n.target)})),
+            e => [{id: 'axe failed: ' + e}]);""")
 
-    def test_no_violation_on_any_page_or_dialog_light_or_dark(self):
-        self.driver.set_script_timeout(60)
-        for scheme in ("light", "dark"):
-            self.browser.cdp("Emulation.setEmulatedMedia",
-                             features=[{"name": "prefers-color-scheme", "value": scheme}])
-            self.open()
-            self.el("ButtonCalcBMI").click()  # a band selected
-            for page in (1, 2, 3):
-                with self.subTest(scheme=scheme, page=page):
-                    self.tab(page)
-                    self.assertEqual(self.axe(), [])
-            with self.subTest(scheme=scheme, dialog="error"):
-                self.tab(2)
-                self.type_into("EnterWrist", "x")
-                self.el("ButtonCalcWeight").click()
-                self.wait_for("return document.getElementById('ErrorDisplay').open")
+    def every_page_and_dialog(self, scheme):
+        self.open()
+        self.click("ButtonCalcBMI")  # a band selected
+        for page in (1, 2, 3):
+            with self.subTest(scheme=scheme, page=page):
+                self.tab(page)
                 self.assertEqual(self.axe(), [])
-                self.close_error()
-            with self.subTest(scheme=scheme, dialog="save"):
-                self.el("ButtonSaveResults").click()
-                self.wait_for("return document.getElementById('SaveDialog1').open")
-                self.assertEqual(self.axe(), [])
-                self.el("SaveCancel").click()
-            with self.subTest(scheme=scheme, editor="caption"):
-                self.tab(1)
-                cell = self.driver.find_element(By.CSS_SELECTOR, "#BandRows td")
-                cell.click()
-                cell.send_keys(Keys.F2)
-                self.assertEqual(self.axe(), [])
-        self.browser.cdp("Emulation.setEmulatedMedia", features=[])
+        with self.subTest(scheme=scheme, dialog="error"):
+            self.tab(2)
+            self.type_into("EnterWrist", "x")
+            self.click("ButtonCalcWeight")
+            self.wait_for("return document.getElementById('ErrorDisplay').open")
+            self.assertEqual(self.axe(), [])
+            self.close_error()
+        with self.subTest(scheme=scheme, dialog="save"):
+            self.click("ButtonSaveResults")
+            self.wait_for("return document.getElementById('SaveDialog1').open")
+            self.assertEqual(self.axe(), [])
+            self.click("SaveCancel")
+        with self.subTest(scheme=scheme, editor="caption"):
+            self.tab(1)
+            self.click("#BandRows td")
+            self.keys("#BandRows td", Keys.F2)
+            self.assertEqual(self.axe(), [])
+
+    def test_no_violation_on_any_page_or_dialog(self):
+        self.every_page_and_dialog("light")
+
+    @only_in("chromium", why="only DevTools switches a running browser to the dark scheme")
+    def test_no_violation_on_any_page_or_dialog_in_dark_mode(self):
+        self.browser.cdp("Emulation.setEmulatedMedia",
+                         features=[{"name": "prefers-color-scheme", "value": "dark"}])
+        try:
+            self.every_page_and_dialog("dark")
+        finally:
+            self.browser.cdp("Emulation.setEmulatedMedia", features=[])
+
+
+CASES = (WindowTest, ReportTest, GermanTest, DeviceTest, EarlyClickTest, AccessibilityTest)
+ENGINE_NAMES = {"chromium": "Chromium", "firefox": "Firefox", "webkit": "WebKit"}
+
+
+def _engine_class(case, engine):
+    """case's copy for engine, its cases for other engines skipped with their reason."""
+    skips = {}
+    for name in dir(case):
+        marked = getattr(getattr(case, name), "only_in", None)
+        if marked and engine not in marked[0]:
+            skips[name] = unittest.skip(f"not in {ENGINE_NAMES[engine]}: {marked[1]}")(getattr(case, name))
+    return type(ENGINE_NAMES[engine] + case.__name__, (case,), {"engine": engine, **skips})
+
+
+ENGINE_CASES = [_engine_class(case, engine) for engine in harness.ENGINES for case in CASES]
+globals().update((c.__name__, c) for c in ENGINE_CASES)
+
+
+def load_tests(loader, tests, pattern):
+    # One engine after the other: its browsers are closed before the next engine starts.
+    return unittest.TestSuite(loader.loadTestsFromTestCase(c) for c in ENGINE_CASES)
+
+
+def tearDownModule():
+    harness.quit_browsers()
 
 
 if __name__ == "__main__":
