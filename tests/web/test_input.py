@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Input that never traps a person, in headless Chromium: the decimal separator a phone's
+"""Input that never traps a person, in each engine: the decimal separator a phone's
 keypad offers, Enter while an input method composes, dialogs that come one after another,
 and the report's date in a language with another calendar.
 
 Usage: test_input.py [unittest options]. The site comes from build-web/site (or
-SVELTARA_WEB_SITE)."""
+SVELTARA_WEB_SITE); SVELTARA_WEB_ENGINES picks engines, as for test_page.py."""
 import datetime
 import pathlib
 import sys
@@ -12,14 +12,14 @@ import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from test_page import PageTest  # noqa: E402
+import harness  # noqa: E402
+from test_page import PageTest, _engine_class  # noqa: E402
 
-from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 # A composition as an input method gives it, with the Enter that commits it: keydown with
 # isComposing (keyCode 229 in Chromium) between compositionstart and compositionend.
-COMPOSE_AND_COMMIT = """const box = arguments[0];
+COMPOSE_AND_COMMIT = """const box = document.activeElement;
     box.focus();
     box.dispatchEvent(new CompositionEvent('compositionstart', {bubbles: true, data: ''}));
     box.value += 'にほん';
@@ -42,7 +42,7 @@ class SeparatorTest(PageTest):
         for weight, shown in cases:
             with self.subTest(language=self.language, weight=weight):
                 self.type_into("EnterWeight", weight)
-                self.el("ButtonCalcBMI").click()
+                self.click("ButtonCalcBMI")
                 if shown.startswith("'"):
                     self.wait_for("return document.getElementById('ErrorDisplay').open")
                     self.assertEqual(self.error_shown()[1], shown)
@@ -52,7 +52,7 @@ class SeparatorTest(PageTest):
                     self.assertEqual(self.value("BMIResult"), shown)
         self.type_into("EnterWeight", "69.1" if self.language == "de-DE" else "69,1")
         self.tab(2)
-        self.el("ButtonCalcWeight").click()
+        self.click("ButtonCalcWeight")
         separator = "," if self.language == "de-DE" else "."
         self.assertEqual(self.value("EditWeightDiff"),
                          f"You have to drop 0{separator}600000023841858 kg.")
@@ -66,21 +66,21 @@ class CompositionTest(PageTest):
     def test_enter_while_composing_presses_nothing(self):
         # The save dialog's name box: the composition's Enter saves nothing, the next saves.
         self.tab(2)
-        self.el("ButtonSaveResults").click()
+        self.click("ButtonSaveResults")
         self.wait_for("return document.getElementById('SaveDialog1').open")
-        self.js(COMPOSE_AND_COMMIT, self.el("SaveFileName"))
+        self.click("SaveFileName")
+        self.js(COMPOSE_AND_COMMIT)
         self.assertTrue(self.js("return document.getElementById('SaveDialog1').open"))
         self.assertEqual(self.value("SaveFileName"), "にほん")
-        self.el("SaveCancel").click()
+        self.click("SaveCancel")
         # The band caption's editor: the composition's Enter keeps it open.
         self.tab(1)
-        cell = self.driver.find_element(By.CSS_SELECTOR, "#BandRows td")
-        cell.click()
-        cell.send_keys(Keys.F2)
-        editor = self.driver.switch_to.active_element
-        self.js(COMPOSE_AND_COMMIT, editor)
-        self.assertTrue(self.js("return arguments[0].isConnected", editor), "still editing")
-        editor.send_keys(Keys.ENTER)
+        self.click("#BandRows td")
+        self.keys("#BandRows td", Keys.F2)
+        self.js("window.captionEditor = document.activeElement")
+        self.js(COMPOSE_AND_COMMIT)
+        self.assertTrue(self.js("return window.captionEditor.isConnected"), "still editing")
+        self.keys(None, Keys.ENTER)
         self.assertEqual(self.js("return document.querySelector('#BandRows td').textContent"),
                          "< 15.0にほん")
 
@@ -105,7 +105,7 @@ class DialogQueueTest(PageTest):
         self.wait_for("return document.getElementById('ErrorDisplay').open")
         self.assertEqual(self.error_shown()[1], "'x' is not a valid floating point value.")
         # OK on the first opens the second at once.
-        self.el("ErrorOk").send_keys(Keys.ENTER)
+        self.click("ErrorOk")
         self.wait_for("return document.getElementById('ErrorText').textContent.includes('abc')")
         self.assertEqual(self.error_shown()[1], "'abc' is not a valid floating point value.")
         self.close_error()
@@ -115,17 +115,17 @@ class DialogQueueTest(PageTest):
         self.tab(2)
         self.js("""const b = document.getElementById('ButtonSaveResults'); b.click(); b.click();""")
         self.wait_for("return document.getElementById('SaveDialog1').open")
-        self.el("SaveCancel").click()
+        self.click("SaveCancel")
         time.sleep(0.5)
         self.assertEqual(self.open_dialogs(), [], "no second save dialog")
         # An error while the save dialog is open waits for it to close.
-        self.el("ButtonSaveResults").click()
+        self.click("ButtonSaveResults")
         self.wait_for("return document.getElementById('SaveDialog1').open")
         self.js("""document.getElementById('EnterWrist').value = 'x';
                    document.getElementById('ButtonCalcWeight').click();""")
         time.sleep(0.3)
         self.assertEqual(self.open_dialogs(), ["SaveDialog1"])
-        self.el("SaveCancel").click()
+        self.click("SaveCancel")
         self.wait_for("return document.getElementById('ErrorDisplay').open")
         self.close_error()
 
@@ -139,6 +139,20 @@ class CalendarTest(PageTest):
         _, text = self.save("report", "Text (*.txt)")
         self.assertEqual(text.split(b"\r\n")[0],
                          f"Date: {today.year}/{today.month}/{today.day}".encode())
+
+
+CASES = (SeparatorTest, GermanSeparatorTest, CompositionTest, DialogQueueTest, CalendarTest)
+ENGINE_CASES = [_engine_class(case, engine) for engine in harness.ENGINES for case in CASES]
+globals().update((c.__name__, c) for c in ENGINE_CASES)
+
+
+def load_tests(loader, tests, pattern):
+    # One engine after the other: its browsers are closed before the next engine starts.
+    return unittest.TestSuite(loader.loadTestsFromTestCase(c) for c in ENGINE_CASES)
+
+
+def tearDownModule():
+    harness.quit_browsers()
 
 
 if __name__ == "__main__":

@@ -455,10 +455,13 @@ class DeviceTest(PageTest):
         self.browser.viewport(360, 740, scale=2)
         try:
             self.open()
+            # The page is taller than the screen: where the engine draws a classic scroll bar
+            # (Firefox on Linux), the width left beside it is what must not overflow.
             sizes = self.js("""const r = document.getElementById('Form1').getBoundingClientRect();
                 const e = document.documentElement;
-                return [e.scrollWidth, e.clientWidth, r.left >= 0, r.right <= e.clientWidth]""")
-            self.assertEqual(sizes, [360, 360, True, True])
+                return [e.scrollWidth === e.clientWidth, e.clientWidth > 340 && e.clientWidth <= 360,
+                        r.left >= 0, r.right <= e.clientWidth]""")
+            self.assertEqual(sizes, [True, True, True, True])
             self.click("ButtonCalcBMI")
             self.assertEqual(self.value("BMIResult"), "20,2")
         finally:

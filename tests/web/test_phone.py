@@ -85,8 +85,8 @@ def us_date(day):
     return f"{day.month}/{day.day}/{day.year}"
 
 
-class PhoneTest(unittest.TestCase):
-    """One server and one browser for the class; each size is set and the page loaded afresh."""
+class ChromiumTest(unittest.TestCase):
+    """One server and one Chromium for the class."""
 
     @classmethod
     def setUpClass(cls):
@@ -98,6 +98,10 @@ class PhoneTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.browser.quit()
         cls.server.stop()
+
+
+class PhoneTest(ChromiumTest):
+    """Each size is set and the page loaded afresh."""
 
     def tearDown(self):
         self.browser.cdp("Emulation.setTouchEmulationEnabled", enabled=False)
@@ -290,24 +294,17 @@ class PhoneTest(unittest.TestCase):
                 self.assertEqual(geometry, [424, [401, 233], 105, 17, [33, 21], "11px"])
 
 
-class InstallTest(unittest.TestCase):
+class InstallTest(ChromiumTest):
     """Chromium's own verdict on installing the page, and the icons it and other platforms use."""
 
     @classmethod
     def setUpClass(cls):
-        cls.server = harness.SiteServer()
-        cls.browser = harness.Browser()
-        cls.driver = cls.browser.driver
+        super().setUpClass()
         cls.driver.get(cls.server.url)
         WebDriverWait(cls.driver, TIMEOUT).until(lambda d: d.execute_script(
             "return document.documentElement.dataset.core === 'loaded'"))
         cls.driver.execute_async_script(
             "navigator.serviceWorker.ready.then(() => arguments[arguments.length - 1]())")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
 
     def image(self, url):
         """[width, height] of the image at `url` as the browser decodes it."""
