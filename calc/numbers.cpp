@@ -411,7 +411,8 @@ Extended StrToFloat(std::string_view text, DecimalSeparator decimalSeparator) {
       if (other != decimalSeparator.regional && (value = ReadNumber(text, other))) break;
     }
   }
-  if (!value) throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  if (!value)
+    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
   return *value;
 }
 

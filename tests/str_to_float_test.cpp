@@ -121,7 +121,10 @@ TEST(StrToFloatTest, PointOrCommaAlsoReadWhereAsked) {
       {U'.', "1,000", 1.0L, "no thousands separators: one, as a comma region reads it"},
       {U'\u066B', "62.5", 62.5L, "a region with another separator takes both"},
       {U'\u066B', "62,5", 62.5L, ""},
-      {U'\u066B', "62\xD9\xAB" "5", 62.5L, ""},
+      {U'\u066B',
+       "62\xD9\xAB"
+       "5",
+       62.5L, ""},
       {U'.', "1.000,5", std::nullopt, "two separators are never a number"},
       {U',', "1,2.3", std::nullopt, ""},
       {U'.', "1,2,3", std::nullopt, ""},

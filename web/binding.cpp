@@ -99,9 +99,8 @@ char* sveltara_input(std::uint32_t size) {
 const Result* sveltara_bmi(const char* weight, std::uint32_t weightSize, const char* height,
                            std::uint32_t heightSize, char32_t decimalSeparator) {
   Clear();
-  sveltara::BmiWrites writes =
-      sveltara::BmiClick(View(weight, weightSize), View(height, heightSize),
-                         PageSeparator(decimalSeparator));
+  sveltara::BmiWrites writes = sveltara::BmiClick(
+      View(weight, weightSize), View(height, heightSize), PageSeparator(decimalSeparator));
   PutIf(0, writes.bmiResult);
   result.number = writes.bmiCategory.value_or(-1);
   PutIf(1, writes.error ? std::optional(sveltara::WithFullStop(*writes.error)) : std::nullopt);
