@@ -12,8 +12,7 @@ import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-import harness  # noqa: E402
-from test_page import PageTest, _engine_class  # noqa: E402
+from test_page import PageTest, in_every_engine  # noqa: E402
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -141,18 +140,8 @@ class CalendarTest(PageTest):
                          f"Date: {today.year}/{today.month}/{today.day}".encode())
 
 
-CASES = (SeparatorTest, GermanSeparatorTest, CompositionTest, DialogQueueTest, CalendarTest)
-ENGINE_CASES = [_engine_class(case, engine) for engine in harness.ENGINES for case in CASES]
-globals().update((c.__name__, c) for c in ENGINE_CASES)
-
-
-def load_tests(loader, tests, pattern):
-    # One engine after the other: its browsers are closed before the next engine starts.
-    return unittest.TestSuite(loader.loadTestsFromTestCase(c) for c in ENGINE_CASES)
-
-
-def tearDownModule():
-    harness.quit_browsers()
+in_every_engine(globals(), (SeparatorTest, GermanSeparatorTest, CompositionTest, DialogQueueTest,
+                            CalendarTest))
 
 
 if __name__ == "__main__":

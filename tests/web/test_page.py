@@ -596,17 +596,17 @@ def _engine_class(case, engine):
     return type(ENGINE_NAMES[engine] + case.__name__, (case,), {"engine": engine, **skips})
 
 
-ENGINE_CASES = [_engine_class(case, engine) for engine in harness.ENGINES for case in CASES]
-globals().update((c.__name__, c) for c in ENGINE_CASES)
+def in_every_engine(module, cases):
+    """Gives `module` each case's copy for every engine run, and the unittest hooks that run
+    them one engine after the other (its browsers closed before the next engine starts)."""
+    copies = [_engine_class(case, engine) for engine in harness.ENGINES for case in cases]
+    module.update((c.__name__, c) for c in copies)
+    module["load_tests"] = lambda loader, tests, pattern: unittest.TestSuite(
+        loader.loadTestsFromTestCase(c) for c in copies)
+    module["tearDownModule"] = harness.quit_browsers
 
 
-def load_tests(loader, tests, pattern):
-    # One engine after the other: its browsers are closed before the next engine starts.
-    return unittest.TestSuite(loader.loadTestsFromTestCase(c) for c in ENGINE_CASES)
-
-
-def tearDownModule():
-    harness.quit_browsers()
+in_every_engine(globals(), CASES)
 
 
 if __name__ == "__main__":
