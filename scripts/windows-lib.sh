@@ -23,7 +23,8 @@ SVELTARA_QT_VERSION=6.4.2
 SVELTARA_QT_DEBIAN_VERSION=6.4.2+dfsg-10
 
 # Only what the program and its tests use: Core, Gui, Widgets, Test, the windows and offscreen
-# platform plugins and the windowsvista style. DirectWrite 3 is off because its font database
+# platform plugins and the windowsvista style (no image-format plugin: the program's icons
+# are PNG, which Gui reads itself). DirectWrite 3 is off because its font database
 # does not link in this version (the GDI one works); Debian's tarball lacks the wintab headers
 # the tablet support needs. Optimised for size: the DLLs are what a Windows user downloads,
 # and they build faster than at -O2 (Qt computes none of the program's digits).
@@ -33,7 +34,7 @@ SVELTARA_QT_CONFIGURE=(-release -shared -optimize-size -xplatform win32-g++ -qt-
   -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
   -no-feature-xml -no-feature-tabletevent
   -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion
-  -no-libjpeg -no-gif
+  -no-libjpeg -no-gif -no-feature-ico
   # Classes the program, its tests and the classes they use never reach (the file dialog,
   # message box, table, tabs, line edits, labels and buttons need none of them).
   -no-feature-graphicsview -no-feature-mdiarea -no-feature-calendarwidget
@@ -50,9 +51,10 @@ SVELTARA_QT_CONFIGURE=(-release -shared -optimize-size -xplatform win32-g++ -qt-
 # mapped out of the objects (@WORK@ is the build's temporary folder, @PREFIX@ the cache
 # entry), the linker writes no time stamp into a PE file, and every time taken from the
 # clock (rcc, __DATE__) is the source package's. Qt is relocatable, so it stores no prefix.
+# -pipe only spares the compiler its temporary files.
 SVELTARA_QT_REPRODUCIBLE=(
-  "-DCMAKE_C_FLAGS=-ffile-prefix-map=@WORK@=/qt -ffile-prefix-map=@PREFIX@=/qt/prefix"
-  "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=@WORK@=/qt -ffile-prefix-map=@PREFIX@=/qt/prefix"
+  "-DCMAKE_C_FLAGS=-pipe -ffile-prefix-map=@WORK@=/qt -ffile-prefix-map=@PREFIX@=/qt/prefix"
+  "-DCMAKE_CXX_FLAGS=-pipe -ffile-prefix-map=@WORK@=/qt -ffile-prefix-map=@PREFIX@=/qt/prefix"
   -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp
   -DCMAKE_MODULE_LINKER_FLAGS=-Wl,--no-insert-timestamp
   -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp)
