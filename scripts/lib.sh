@@ -49,17 +49,28 @@ ensure_packages() {
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     # The package lists once per run of the scripts (each update costs seconds to minutes),
-    # again only after a new architecture was added.
-    local lists
+    # again only after a new architecture was added. SVELTARA_APT_STATE, a file, carries
+    # that across scripts that are not each other's children (.ci/run's steps).
+    local lists updated=${SVELTARA_APT_UPDATED:-}
     lists="updated for: $(dpkg --print-foreign-architectures | tr '\n' ' ')"
-    if [ "${SVELTARA_APT_UPDATED:-}" != "$lists" ]; then
+    if [ -n "${SVELTARA_APT_STATE:-}" ] && [ -f "$SVELTARA_APT_STATE" ]; then
+      updated=$(cat "$SVELTARA_APT_STATE")
+    fi
+    if [ "$updated" != "$lists" ]; then
       as_root apt-get update -qq
       export SVELTARA_APT_UPDATED=$lists
+      if [ -n "${SVELTARA_APT_STATE:-}" ]; then echo "$lists" >"$SVELTARA_APT_STATE"; fi
     fi
     as_root env DEBIAN_FRONTEND=noninteractive \
       apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
   fi
 }
+
+# The test builds: the release's optimisation (RelWithDebInfo's -O2, NDEBUG) without its
+# debugging information. GCC never lets -g change the code it makes; leaving it out spares
+# about a sixth of each build, and .ci/run makes four such builds.
+SVELTARA_TEST_BUILD_TYPE=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
 
 # configure_and_build DIR [cmake options...]
 configure_and_build() {
