@@ -25,6 +25,7 @@ std::string WithTypeExtension(std::string_view name, const ReportFileType& type)
   }
   return result;
 }
+
 namespace {
 
 std::string Spaces(std::size_t count) {
