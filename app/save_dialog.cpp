@@ -31,21 +31,6 @@ QStringList SaveDialog::TypeNames() const {
   return names;
 }
 
-QStringList SaveDialog::TypeExtensions() const {
-  QStringList extensions;
-  for (const QStringList& pair : FilterPairs(Filter)) {
-    // "*.txt" names the extension txt; "*.*", "*" or several patterns name none.
-    const QString& pattern = pair.at(1);
-    const QString extension = pattern.mid(2);
-    const bool single = pattern.startsWith(QStringLiteral("*.")) && !extension.isEmpty() &&
-                        !extension.contains(QLatin1Char('*')) &&
-                        !extension.contains(QLatin1Char('?')) &&
-                        !extension.contains(QLatin1Char(';'));
-    extensions.append(single ? extension : DefaultExt);
-  }
-  return extensions;
-}
-
 QString SaveDialog::StartFolder(const QString& initialDir) {
   if (!initialDir.isEmpty() && QDir(initialDir).exists()) return initialDir;
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -61,21 +46,11 @@ bool SaveDialog::Execute() {
   dialog.setDirectory(StartFolder(InitialDir));
 
   const QStringList names = TypeNames();
-  const QStringList extensions = TypeExtensions();
   dialog.setNameFilters(names);
-  const auto suffixFor = [&](qsizetype index) {
-    return index >= 0 && index < extensions.size() ? extensions.at(index) : DefaultExt;
-  };
   const qsizetype preselected = FilterIndex - 1;
   if (preselected >= 0 && preselected < names.size()) {
     dialog.selectNameFilter(names.at(preselected));
   }
-  // A name typed without an extension gets the one of the type selected when it is
-  // confirmed, so "report" saved as HTML becomes report.html, not report.txt.
-  dialog.setDefaultSuffix(suffixFor(preselected));
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& name) {
-    dialog.setDefaultSuffix(suffixFor(names.indexOf(name)));
-  });
   if (!FileName.isEmpty()) dialog.selectFile(FileName);
 
   if (dialog.exec() != QDialog::Accepted) return false;

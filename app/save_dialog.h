@@ -19,9 +19,6 @@ class SaveDialog {
   // The selected type, counted from 1. Preselected at opening; after a confirmed dialog,
   // the type that was selected then. A cancel leaves it as it was.
   int FilterIndex = 1;
-  // Appended, without its period, to a name typed without an extension when the selected
-  // type's pattern names no single extension of its own.
-  QString DefaultExt;
   // The window title; empty gives the system's usual title for saving.
   QString Title;
   // The folder shown at opening. Where it does not exist, the user's documents folder.
@@ -33,10 +30,9 @@ class SaveDialog {
   // Choosing an existing file asks no question.
   bool Execute();
 
-  // The type list as shown ("Text (*.txt)", ...) and the extension a typed name without
-  // one gets under each type ("txt", ...), in the order of Filter.
+  // The type list as shown ("Text (*.txt)", ...), in the order of Filter. The dialog appends
+  // no extension to a typed name: the window does, by the rule the web page uses too.
   QStringList TypeNames() const;
-  QStringList TypeExtensions() const;
 
   // The folder the dialog opens in for `initialDir`.
   static QString StartFolder(const QString& initialDir);

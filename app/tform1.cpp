@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
 #include <QIcon>
@@ -31,6 +33,7 @@
 #include "calc/bmi.h"
 #include "calc/errors.h"
 #include "handlers/handlers.h"
+#include "report/program_texts.h"
 #include "report/report.h"
 #include "report/report_file.h"
 #include "ui_tform1.h"
@@ -73,6 +76,16 @@ void SetFontColor(QWidget* widget, const QColor& color) {
   widget->setPalette(palette);
 }
 
+// The save dialog's types as its Filter lists them: "Text (*.txt)|*.txt|Html (*.html)|...".
+QString ReportTypeFilter() {
+  QStringList parts;
+  for (const ReportFileType& type : kReportFileTypes) {
+    const QString extension = QString::fromUtf8(type.extension.data(), type.extension.size());
+    parts << QString::fromStdString(ReportFileTypeLabel(type)) << QStringLiteral("*.") + extension;
+  }
+  return parts.join(QLatin1Char('|'));
+}
+
 }  // namespace
 
 char32_t SystemDecimalSeparator() {
@@ -104,9 +117,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     InstallTypedLimit(box);
   }
   decimalSeparator_ = SystemDecimalSeparator();
-  saveDialog1_.Filter = QStringLiteral("Text (*.txt)|*.txt|Html (*.html)|*.html");
+  saveDialog1_.Filter = ReportTypeFilter();
   saveDialog1_.FilterIndex = 1;
-  saveDialog1_.DefaultExt = QStringLiteral("txt");
   ConnectHandlers();
   RunGuarded([this] { FormCreate(); });
 }
@@ -120,6 +132,7 @@ void TForm1::SetUpWindow() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
+  setWindowTitle(QString::fromUtf8(kWindowCaption));
   const QPixmap icon = ProgramIcon(devicePixelRatio());
   setWindowIcon(QIcon(icon));
   ui_->ProgramIcon->setPixmap(icon);
@@ -164,6 +177,7 @@ void TForm1::SetUpBandList() {
 }
 
 void TForm1::SetUpAboutPage() {
+  ui_->AboutProgTitle->setText(QString::fromUtf8(kAboutTitle));
   ui_->AboutAuthor->setText(QStringLiteral("Author: ") + QString::fromUtf8(AuthorName));
   ui_->AboutEmail->setText(QStringLiteral("Email: ") + QString::fromUtf8(ContactAddress));
   ui_->AboutSite->setText(QString::fromUtf8(ProductPageUrl));
@@ -326,12 +340,14 @@ void TForm1::ButtonSaveResultsClick() {
 
   // The list is empty again however the write ends; a failure still reaches the display.
   const auto emptyLines = qScopeGuard([&unit] { unit.ReportLines.clear(); });
-  const ReportValues values = CurrentReportValues();
-  if (saveDialog1_.FilterIndex == static_cast<int>(ReportLayout::Text)) {
-    BuildReport(ReportLayout::Text, values, unit.ReportLines);
-  }
-  if (saveDialog1_.FilterIndex == static_cast<int>(ReportLayout::Html)) {
-    BuildReport(ReportLayout::Html, values, unit.ReportLines);
+  // The selected type decides the layout and the extension of a name typed without one; a
+  // type outside the list writes an empty file.
+  const ReportFileType* type = ReportFileTypeAt(saveDialog1_.FilterIndex);
+  if (type != nullptr) {
+    BuildReport(type->layout, CurrentReportValues(), unit.ReportLines);
+    const QFileInfo chosen(saveDialog1_.FileName);
+    saveDialog1_.FileName = chosen.dir().filePath(
+        QString::fromStdString(WithTypeExtension(chosen.fileName().toStdString(), *type)));
   }
   WriteReport(unit.ReportLines, saveDialog1_.FileName);
 }

@@ -3,6 +3,7 @@
 #include "calc/bmi.h"
 #include "calc/errors.h"
 #include "calc/ideal_weight.h"
+#include "report/report.h"
 
 namespace sveltara {
 
@@ -43,7 +44,7 @@ IdealWeightWrites IdealWeightClick(const IdealWeightBoxes& boxes,
   return writes;
 }
 
-std::string ReportFileName(std::string_view typed, std::string_view extension) {
+std::string ReportFileName(std::string_view typed, int fileType) {
   std::string name;
   for (const char c : typed) {
     const auto byte = static_cast<unsigned char>(c);
@@ -56,11 +57,8 @@ std::string ReportFileName(std::string_view typed, std::string_view extension) {
   if (name.find_first_not_of(" .") == std::string::npos) return "";
   const std::size_t first = name.find_first_not_of(' ');
   name = name.substr(first, name.find_last_not_of(' ') + 1 - first);
-  if (name.find('.') == std::string::npos && !extension.empty()) {
-    name += '.';
-    name += extension;
-  }
-  return name;
+  const ReportFileType* type = ReportFileTypeAt(fileType);
+  return type != nullptr ? WithTypeExtension(name, *type) : name;
 }
 
 }  // namespace sveltara

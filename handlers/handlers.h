@@ -47,9 +47,9 @@ IdealWeightWrites IdealWeightClick(const IdealWeightBoxes& boxes,
 
 // The name a report gets from the save dialog's name box where the front end, not the
 // system's dialog, makes it: every character that would lead into a folder or is not
-// allowed in a file name on Windows removed, then `extension` (the selected type's, "txt"
-// or "html") appended after a full stop when the name has none, as the desktop's dialog
-// does. "" when no usable name remains.
-std::string ReportFileName(std::string_view typed, std::string_view extension);
+// allowed in a file name on Windows removed, then the extension of the selected type
+// (counted from 1, kReportFileTypes) appended as WithTypeExtension does, as the desktop
+// does after its dialog. "" when no usable name remains.
+std::string ReportFileName(std::string_view typed, int fileType);
 
 }  // namespace sveltara

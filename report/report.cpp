@@ -1,6 +1,31 @@
 #include "report/report.h"
 
+#include <iterator>
+
 namespace sveltara {
+
+const ReportFileType* ReportFileTypeAt(int index) {
+  if (index < 1 || index > static_cast<int>(std::size(kReportFileTypes))) return nullptr;
+  return &kReportFileTypes[index - 1];
+}
+
+std::string ReportFileTypeLabel(const ReportFileType& type) {
+  std::string label(type.name);
+  label += " (*.";
+  label += type.extension;
+  label += ')';
+  return label;
+}
+
+std::string WithTypeExtension(std::string_view name, const ReportFileType& type) {
+  std::string result(name);
+  if (result.find('.') == std::string::npos) {
+    result += '.';
+    result += type.extension;
+  }
+  return result;
+}
+
 namespace {
 
 std::string Spaces(std::size_t count) {

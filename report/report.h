@@ -9,8 +9,35 @@
 
 namespace sveltara {
 
-// The file types of the save dialog, counted from 1: each names one layout.
+// The report's two layouts, numbered as the save dialog's file types that give them.
 enum class ReportLayout { Text = 1, Html = 2 };
+
+// A file type of the save dialog: its name in the type list, the extension a name typed
+// without one gets (without its full stop), and the layout it saves.
+struct ReportFileType {
+  std::string_view name;
+  std::string_view extension;
+  ReportLayout layout;
+};
+
+// The save dialog's types in the order listed, counted from 1; the first is preselected.
+// Both front ends list these, so the page and the desktop offer the same.
+inline constexpr ReportFileType kReportFileTypes[] = {
+    {"Text", "txt", ReportLayout::Text},
+    {"Html", "html", ReportLayout::Html},
+};
+
+// The type a dialog's selection counted from 1 names; nullptr for any other number, which
+// saves no report lines.
+const ReportFileType* ReportFileTypeAt(int index);
+
+// The type as the type list shows it: "Text (*.txt)".
+std::string ReportFileTypeLabel(const ReportFileType& type);
+
+// `name` (a file name, no folder) with the type's extension appended after a full stop when
+// it has no full stop at all: "report" saved as Html becomes "report.html", while
+// "report.txt" stays as typed (the type alone decides the layout).
+std::string WithTypeExtension(std::string_view name, const ReportFileType& type);
 
 // Every text a report quotes, exactly as the window holds it (UTF-8).
 struct ReportValues {
@@ -28,6 +55,29 @@ struct ReportValues {
   std::string firstTabCaption;  // "Body Mass Index (BMI)"
   std::string windowCaption;    // "Sveltara 1.1"
   std::string productPageUrl;
+};
+
+// Every field of ReportValues by name, in the one order in which a front end that hands
+// the values over as a list (the page, through the WebAssembly binding) gives them.
+struct ReportField {
+  std::string_view name;
+  std::string ReportValues::*value;
+};
+inline constexpr ReportField kReportFields[] = {
+    {"date", &ReportValues::date},
+    {"weight", &ReportValues::weight},
+    {"height", &ReportValues::height},
+    {"bmi", &ReportValues::bmi},
+    {"bandRange", &ReportValues::bandRange},
+    {"bandResult", &ReportValues::bandResult},
+    {"wrist", &ReportValues::wrist},
+    {"ankle", &ReportValues::ankle},
+    {"legsLength", &ReportValues::legsLength},
+    {"idealWeight", &ReportValues::idealWeight},
+    {"advice", &ReportValues::advice},
+    {"firstTabCaption", &ReportValues::firstTabCaption},
+    {"windowCaption", &ReportValues::windowCaption},
+    {"productPageUrl", &ReportValues::productPageUrl},
 };
 
 // A report's lines, one entry per line, without line breaks (UTF-8).

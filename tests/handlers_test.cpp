@@ -76,26 +76,30 @@ TEST(IdealWeightClick, WritesInOrderAndKeepsWhatCameBeforeAnError) {
 TEST(ReportFileName, GetsTheTypesExtensionAndLosesPathCharacters) {
   const struct {
     const char* typed;
-    const char* extension;
+    int type;
     const char* name;
   } cases[] = {
-      {"report", "txt", "report.txt"},
-      {"report", "html", "report.html"},
-      {"report.txt", "html", "report.txt"},  // the type alone decides the layout
-      {"my.report", "txt", "my.report"},
-      {"../../etc/passwd", "txt", "....etcpasswd"},
-      {"C:\\data\\r", "html", "Cdatar.html"},
-      {"a*b?c\"d<e>f|g", "txt", "abcdefg.txt"},
-      {"tab\there", "txt", "tabhere.txt"},
-      {"  spaced  ", "txt", "spaced.txt"},
-      {"caf\xC3\xA9", "txt", "caf\xC3\xA9.txt"},
-      {"", "txt", ""},
-      {"   ", "txt", ""},
-      {"..", "txt", ""},
-      {"/", "txt", ""},
+      {"report", 1, "report.txt"},
+      {"report", 2, "report.html"},
+      {"REPORT", 2, "REPORT.html"},
+      {"report.txt", 2, "report.txt"},  // the type alone decides the layout
+      {"Report.TXT", 1, "Report.TXT"},
+      {"my.report", 1, "my.report"},
+      {"report", 0, "report"},  // no such type: nothing to append
+      {"report", 3, "report"},
+      {"../../etc/passwd", 1, "....etcpasswd"},
+      {"C:\\data\\r", 2, "Cdatar.html"},
+      {"a*b?c\"d<e>f|g", 1, "abcdefg.txt"},
+      {"tab\there", 1, "tabhere.txt"},
+      {"  spaced  ", 1, "spaced.txt"},
+      {"caf\xC3\xA9", 1, "caf\xC3\xA9.txt"},
+      {"", 1, ""},
+      {"   ", 1, ""},
+      {"..", 1, ""},
+      {"/", 1, ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReportFileName(c.typed, c.extension), c.name) << c.typed;
+    EXPECT_EQ(ReportFileName(c.typed, c.type), c.name) << c.typed << " as type " << c.type;
   }
 }
 

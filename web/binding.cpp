@@ -11,6 +11,7 @@
 
 #include "calc/bmi.h"
 #include "handlers/handlers.h"
+#include "report/program_texts.h"
 #include "report/report.h"
 #include "report/report_bytes.h"
 
@@ -35,6 +36,16 @@ struct Result {
   std::uint32_t count;
   Text texts[4];
 };
+
+// core.js reads these from the module's memory at the offsets it names (kResult...): a
+// change here fails the build until core.js follows.
+static_assert(sizeof(void*) == 4, "core.js reads pointers as 32-bit words");
+static_assert(offsetof(Result, number) == 0);
+static_assert(offsetof(Result, texts) == 8);
+static_assert(sizeof(Text) == 12);
+static_assert(offsetof(Text, data) == 0);
+static_assert(offsetof(Text, size) == 4);
+static_assert(offsetof(Text, present) == 8);
 
 // The texts a Result points into, one after another (so that JavaScript can decode them in
 // one step), kept until the next call; and where each starts.
@@ -76,6 +87,11 @@ struct In {
   const char* data;
   std::uint32_t size;
 };
+
+// core.js writes these as (pointer, length) word pairs.
+static_assert(sizeof(In) == 8);
+static_assert(offsetof(In, data) == 0);
+static_assert(offsetof(In, size) == 4);
 
 std::string Copy(const In& in) {
   return std::string(in.data, in.size);
@@ -123,48 +139,77 @@ const Result* sveltara_ideal_weight(const In* boxes, char32_t decimalSeparator) 
   return &result;
 }
 
-// The report of `layout` (1 text, 2 HTML) from fourteen texts in ReportValues' order, as
-// the Windows build writes it (code page 1252): texts[0].
+// The report of `layout` (1 text, 2 HTML) from the texts of kReportFields in its order, as
+// the Windows build writes it (code page 1252): texts[0]. Any other layout has no lines.
 const Result* sveltara_report_bytes(std::int32_t layout, const In* values) {
   Clear();
   sveltara::ReportValues v;
-  std::string* fields[] = {&v.date,          &v.weight,        &v.height, &v.bmi,
-                           &v.bandRange,     &v.bandResult,    &v.wrist,  &v.ankle,
-                           &v.legsLength,    &v.idealWeight,   &v.advice, &v.firstTabCaption,
-                           &v.windowCaption, &v.productPageUrl};
-  for (std::size_t i = 0; i < std::size(fields); ++i)
-    *fields[i] = Copy(values[i]);
+  for (std::size_t i = 0; i < std::size(sveltara::kReportFields); ++i)
+    v.*sveltara::kReportFields[i].value = Copy(values[i]);
   sveltara::ReportLines lines;
-  if (layout == static_cast<int>(sveltara::ReportLayout::Text) ||
-      layout == static_cast<int>(sveltara::ReportLayout::Html)) {
-    sveltara::BuildReport(static_cast<sveltara::ReportLayout>(layout), v, lines);
+  for (const sveltara::ReportFileType& type : sveltara::kReportFileTypes) {
+    if (static_cast<std::int32_t>(type.layout) == layout) {
+      sveltara::BuildReport(type.layout, v, lines);
+      break;
+    }
   }
   Put(0, sveltara::ReportBytesCp1252(lines));
   return &result;
 }
 
-// The name a typed file name becomes for the type `layout`: texts[0].
+// The name a typed file name becomes for the save dialog's type `fileType` (counted from 1):
+// texts[0].
 const Result* sveltara_report_file_name(const char* typed, std::uint32_t size,
-                                        std::int32_t layout) {
+                                        std::int32_t fileType) {
   Clear();
-  Put(0, sveltara::ReportFileName(View(typed, size), layout == 2 ? "html" : "txt"));
+  Put(0, sveltara::ReportFileName(View(typed, size), fileType));
   return &result;
 }
 
-// The fixed texts: [0] window caption, [1] product page, [2] author, [3] contact address;
-// then, from 4, the band table's caption and result of each row in turn.
+// Field `index` of the report's values, in the order sveltara_report_bytes takes them:
+// texts[0] its name; nothing past the last.
+const Result* sveltara_report_field(std::int32_t index) {
+  Clear();
+  if (index >= 0 && static_cast<std::size_t>(index) < std::size(sveltara::kReportFields))
+    Put(0, sveltara::kReportFields[index].name);
+  return &result;
+}
+
+// The save dialog's type counted from 1: texts[0] as the type list shows it, [1] its
+// extension; number the layout it saves. Nothing for any other number.
+const Result* sveltara_file_type(std::int32_t index) {
+  Clear();
+  if (const sveltara::ReportFileType* type = sveltara::ReportFileTypeAt(index)) {
+    Put(0, sveltara::ReportFileTypeLabel(*type));
+    Put(1, type->extension);
+    result.number = static_cast<std::int32_t>(type->layout);
+  }
+  return &result;
+}
+
+// Fixed text `which`: texts[0] its name as the page knows it, [1] the text; nothing past
+// the last.
 const Result* sveltara_fixed_text(std::int32_t which) {
   Clear();
-  static constexpr const char* kFixed[] = {SVELTARA_WINDOW_CAPTION, SVELTARA_PRODUCT_PAGE_URL,
-                                           SVELTARA_AUTHOR, SVELTARA_CONTACT};
-  const auto index = static_cast<std::size_t>(which);
-  if (which < 0) return &result;
-  if (index < std::size(kFixed)) {
-    Put(0, kFixed[index]);
-  } else if (const std::size_t band = (index - std::size(kFixed)) / 2;
-             band < sveltara::kBmiBands.size()) {
-    const sveltara::BmiBand& row = sveltara::kBmiBands[band];
-    Put(0, (index - std::size(kFixed)) % 2 == 0 ? row.caption : row.result);
+  static constexpr std::string_view kFixed[][2] = {
+      {"windowCaption", sveltara::kWindowCaption},   {"aboutTitle", sveltara::kAboutTitle},
+      {"productPageUrl", SVELTARA_PRODUCT_PAGE_URL}, {"authorName", SVELTARA_AUTHOR},
+      {"contactAddress", SVELTARA_CONTACT},
+  };
+  if (which >= 0 && static_cast<std::size_t>(which) < std::size(kFixed)) {
+    Put(0, kFixed[which][0]);
+    Put(1, kFixed[which][1]);
+  }
+  return &result;
+}
+
+// Row `row` of the band table: texts[0] its caption, [1] its result; nothing past the last.
+const Result* sveltara_band(std::int32_t row) {
+  Clear();
+  const auto index = static_cast<std::size_t>(row);
+  if (row >= 0 && index < sveltara::kBmiBands.size()) {
+    Put(0, sveltara::kBmiBands[index].caption);
+    Put(1, sveltara::kBmiBands[index].result);
   }
   return &result;
 }

@@ -4,7 +4,7 @@ import createSveltaraCore from './sveltara-core.js';
 
 // The build this core belongs to, written by the build (web/stamp_site.cmake); the page
 // runs only with a core of its own build.
-export const BUILD = 'dev';
+export const BUILD = '@BUILD@';
 
 let loading = null;
 
@@ -18,18 +18,16 @@ export async function loadCore(moduleOptions = {}) {
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
+// Where a result's parts lie in the core's memory (binding.cpp's Result, Text and In; its
+// static_asserts hold these): the number at byte 0, then texts of three words each (data,
+// size, present) from byte 8; an input text is two words (data, size).
+const RESULT_TEXTS_WORD = 2;
+const TEXT_WORDS = 3;
+const IN_BYTES = 8;
+
 function makeCore(module) {
-  // The instance's own functions: the module's `_sveltara_*` properties are wrappers that
-  // forward through `arguments` on every call, which costs as much as a BMI.
-  const wasm = module.asm;
-  const exports = {
-    input: wasm.sveltara_input,
-    bmi: wasm.sveltara_bmi,
-    idealWeight: wasm.sveltara_ideal_weight,
-    reportBytes: wasm.sveltara_report_bytes,
-    reportFileName: wasm.sveltara_report_file_name,
-    fixedText: wasm.sveltara_fixed_text,
-  };
+  // The module's exported functions, looked up at each call: the loader puts the instance's
+  // own function in place of its forwarding wrapper at the first call.
   // Views of the core's memory. Growing the memory (only ever during a call) detaches the
   // old buffer, which leaves the old views empty: then they are taken afresh.
   let heapBytes = module.HEAPU8;
@@ -44,16 +42,16 @@ function makeCore(module) {
   // Writes `texts` as UTF-8 into the core's input room, after a table of (pointer, length)
   // pairs; returns the table's address.
   function putTexts(texts) {
-    let size = texts.length * 8;
+    let size = texts.length * IN_BYTES;
     for (let i = 0; i < texts.length; i++) size += texts[i].length * 3;
     if (size > inputSize) {
       inputSize = Math.max(size, 1024);
-      inputBase = exports.input(inputSize);
+      inputBase = module._sveltara_input(inputSize);
     }
     const base = inputBase;
     const heap = bytes();
     const table = words();
-    let at = base + texts.length * 8;
+    let at = base + texts.length * IN_BYTES;
     for (let i = 0, entry = base >> 2; i < texts.length; i++, entry += 2) {
       const length = putText(heap, at, texts[i]);
       table[entry] = at;
@@ -92,10 +90,10 @@ function makeCore(module) {
   function resultTexts(result, count) {
     const table = words();
     const heap = bytes();
-    const first = (result >> 2) + 2;
+    const first = (result >> 2) + RESULT_TEXTS_WORD;
     let start = Infinity;
     let end = 0;
-    for (let i = 0, entry = first; i < count; i++, entry += 3) {
+    for (let i = 0, entry = first; i < count; i++, entry += TEXT_WORDS) {
       if (table[entry + 2] === 0) continue;
       start = Math.min(start, table[entry]);
       end = Math.max(end, table[entry] + table[entry + 1]);
@@ -104,7 +102,7 @@ function makeCore(module) {
     if (end === 0) return texts;
     const whole = readText(heap, start, end - start);
     const ascii = whole.length === end - start;
-    for (let i = 0, entry = first; i < count; i++, entry += 3) {
+    for (let i = 0, entry = first; i < count; i++, entry += TEXT_WORDS) {
       if (table[entry + 2] === 0) continue;
       const at = table[entry];
       const length = table[entry + 1];
@@ -118,29 +116,40 @@ function makeCore(module) {
 
   function resultBytes(result) {
     const table = words();
-    const entry = (result >> 2) + 2;
+    const entry = (result >> 2) + RESULT_TEXTS_WORD;
     return bytes().slice(table[entry], table[entry] + table[entry + 1]);
   }
 
   const separator = (decimalSeparator) => String(decimalSeparator).codePointAt(0) ?? 0x2e;
-  const fixed = (which) => resultText(exports.fixedText(which), 0);
+  // A list the core gives one item at a time, up to the first index with nothing.
+  const list = (item) => {
+    const items = [];
+    for (let i = 0, texts; (texts = item(i)) !== null; i++) items.push(texts);
+    return items;
+  };
+  const texts = (result, count) => (words()[(result >> 2) + RESULT_TEXTS_WORD + 2] === 0
+    ? null : resultTexts(result, count));
 
-  const bands = [];
-  for (let row = 0; fixed(4 + row * 2) !== undefined; row++) {
-    bands.push({caption: fixed(4 + row * 2), result: fixed(5 + row * 2)});
-  }
+  const fixedTexts = Object.fromEntries(list((i) => texts(module._sveltara_fixed_text(i), 2)));
+  const bands = list((row) => texts(module._sveltara_band(row), 2))
+    .map(([caption, result]) => Object.freeze({caption, result}));
+  const fileTypes = list((i) => {
+    const result = module._sveltara_file_type(i + 1);
+    const found = texts(result, 2);
+    return found && Object.freeze({label: found[0], extension: found[1], layout: words()[result >> 2]});
+  });
+  const reportFields = list((i) => texts(module._sveltara_report_field(i), 1)).map(([name]) => name);
 
   return Object.freeze({
-    windowCaption: fixed(0),
-    productPageUrl: fixed(1),
-    authorName: fixed(2),
-    contactAddress: fixed(3),
-    bands: Object.freeze(bands.map(Object.freeze)),
+    ...fixedTexts,
+    fixedTexts: Object.freeze(fixedTexts),
+    bands: Object.freeze(bands),
+    fileTypes: Object.freeze(fileTypes),
 
     calculateBmi({weight, height}, decimalSeparator) {
       const table = putTexts([String(weight), String(height)]);
       const t = words();
-      const result = exports.bmi(t[table >> 2], t[(table >> 2) + 1], t[(table >> 2) + 2],
+      const result = module._sveltara_bmi(t[table >> 2], t[(table >> 2) + 1], t[(table >> 2) + 2],
                                  t[(table >> 2) + 3], separator(decimalSeparator));
       const [bmiResult, error] = resultTexts(result, 2);
       const writes = {};
@@ -154,7 +163,7 @@ function makeCore(module) {
                          decimalSeparator) {
       const table = putTexts([String(height2), String(wrist), String(ankle), String(legsLength),
                               String(weight), String(advicePrefix ?? '')]);
-      const result = exports.idealWeight(table, separator(decimalSeparator));
+      const result = module._sveltara_ideal_weight(table, separator(decimalSeparator));
       const [idealWeight, prefix, advice, error] = resultTexts(result, 4);
       // Plain property names rather than a loop over them: this is the page's hottest path.
       const writes = {};
@@ -165,17 +174,14 @@ function makeCore(module) {
     },
 
     reportBytes(layout, values) {
-      const order = ['date', 'weight', 'height', 'bmi', 'bandRange', 'bandResult', 'wrist',
-                     'ankle', 'legsLength', 'idealWeight', 'advice', 'firstTabCaption',
-                     'windowCaption', 'productPageUrl'];
-      const table = putTexts(order.map((name) => String(values[name] ?? '')));
-      return resultBytes(exports.reportBytes(layout, table));
+      const table = putTexts(reportFields.map((name) => String(values[name] ?? '')));
+      return resultBytes(module._sveltara_report_bytes(layout, table));
     },
 
-    reportFileName(typedName, layout) {
+    reportFileName(typedName, fileType) {
       const table = putTexts([String(typedName)]);
       const t = words();
-      return resultText(exports.reportFileName(t[table >> 2], t[(table >> 2) + 1], layout), 0);
+      return resultText(module._sveltara_report_file_name(t[table >> 2], t[(table >> 2) + 1], fileType), 0);
     },
   });
 }

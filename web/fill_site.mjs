@@ -1,5 +1,5 @@
 // Writes the core's fixed texts (the window caption, the band table, the About page's
-// author, contact and product page) into the assembled site's index.html and manifest, so
+// title, author, contact and product page, the save dialog's file types) into the assembled site's index.html and manifest, so
 // that the page is drawn whole by its HTML and nothing the user sees waits for the core.
 // The texts stay defined once, in the C++ core: they are read from the built core here.
 // Run by the site's assembly after the core is linked, before the service worker's stamp:
@@ -24,24 +24,23 @@ const bandRows = core.bands.map((band, i) =>
   `<td role="gridcell" tabindex="${i === 0 ? 0 : -1}">${html(band.caption)}</td>` +
   `<td role="gridcell" aria-readonly="true" tabindex="-1">${html(band.result)}</td></tr>`);
 
-const texts = {
-  windowCaption: core.windowCaption,
-  productPageUrl: core.productPageUrl,
-  authorName: core.authorName,
-  contactAddress: core.contactAddress,
-};
+// The save dialog's types, counted from 1 as the core counts them.
+const fileTypeOptions = core.fileTypes.map((type, i) =>
+  `<option value="${i + 1}">${html(type.label)}</option>`);
+
+const texts = core.fixedTexts;
 
 function fill(file, escape, markup = {}) {
   const path = join(site, file);
   // Markup of several lines keeps the placeholder's indentation on each.
   const filled = readFileSync(path, 'utf8').replace(/([ \t]*)\{\{(\w+)\}\}/g, (_, indent, name) => {
     if (name in markup) return indent + markup[name].replaceAll('\n', `\n${indent}`);
-    if (name in texts) return indent + escape(texts[name]);
+    if (Object.hasOwn(texts, name)) return indent + escape(texts[name]);
     throw new Error(`${file}: no text for {{${name}}}`);
   });
   if (filled.includes('{{')) throw new Error(`${file}: a placeholder is left: ${filled.match(/\{\{.*/)[0]}`);
   writeFileSync(path, filled);
 }
 
-fill('index.html', html, {bandRows: bandRows.join('\n')});
+fill('index.html', html, {bandRows: bandRows.join('\n'), fileTypeOptions: fileTypeOptions.join('\n')});
 fill('manifest.webmanifest', json);

@@ -2,6 +2,8 @@
 // report, the WebAssembly one included.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "golden.h"
@@ -142,6 +144,73 @@ TEST(Report, Cp1252BytesOfEveryKindOfCharacter) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReportBytesCp1252({c.utf8}), std::string(c.cp1252) + "\r\n") << c.name;
+  }
+}
+
+TEST(ReportFileTypes, EachTypeNamesItsExtensionAndLayout) {
+  const struct {
+    int index;
+    const char* label;
+    const char* extension;
+    ReportLayout layout;
+  } cases[] = {
+      {1, "Text (*.txt)", "txt", ReportLayout::Text},
+      {2, "Html (*.html)", "html", ReportLayout::Html},
+  };
+  ASSERT_EQ(std::size(kReportFileTypes), std::size(cases));
+  for (const auto& c : cases) {
+    const ReportFileType* type = ReportFileTypeAt(c.index);
+    ASSERT_NE(type, nullptr) << c.index;
+    EXPECT_EQ(ReportFileTypeLabel(*type), c.label);
+    EXPECT_EQ(type->extension, c.extension);
+    EXPECT_EQ(type->layout, c.layout);
+    // The dialogs hand over the selection counted from 1, which is the layout's number.
+    EXPECT_EQ(static_cast<int>(type->layout), c.index);
+  }
+  for (const int outside : {-1, 0, 3}) {
+    EXPECT_EQ(ReportFileTypeAt(outside), nullptr) << outside;
+  }
+}
+
+TEST(ReportFileTypes, ANameWithoutAFullStopGetsTheTypesExtension) {
+  const ReportFileType& text = kReportFileTypes[0];
+  const ReportFileType& html = kReportFileTypes[1];
+  const struct {
+    const char* name;
+    const ReportFileType& type;
+    const char* result;
+  } cases[] = {
+      {"report", text, "report.txt"},
+      {"report", html, "report.html"},
+      {"REPORT", html, "REPORT.html"},
+      {"report.txt", html, "report.txt"},
+      {"REPORT.HTML", text, "REPORT.HTML"},
+      {"my.report", text, "my.report"},
+      {"report.", text, "report."},
+      {".profile", html, ".profile"},
+      {"caf\xC3\xA9", text, "caf\xC3\xA9.txt"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithTypeExtension(c.name, c.type), c.result) << c.name;
+  }
+}
+
+// A field added to ReportValues but not to the list would reach the page's reports empty.
+TEST(ReportFields, NameEveryFieldOnceInTheStructsOrder) {
+  ASSERT_EQ(std::size(kReportFields) * sizeof(std::string), sizeof(ReportValues));
+  ReportValues values;
+  std::set<std::string_view> names;
+  for (const ReportField& field : kReportFields) {
+    EXPECT_TRUE(names.insert(field.name).second) << field.name;
+    values.*field.value += std::string(field.name);
+  }
+  const ReportValues& v = values;
+  const std::string inOrder[] = {v.date,          v.weight,        v.height, v.bmi,
+                                 v.bandRange,     v.bandResult,    v.wrist,  v.ankle,
+                                 v.legsLength,    v.idealWeight,   v.advice, v.firstTabCaption,
+                                 v.windowCaption, v.productPageUrl};
+  for (std::size_t i = 0; i < std::size(kReportFields); ++i) {
+    EXPECT_EQ(inOrder[i], kReportFields[i].name) << i;
   }
 }
 

@@ -196,7 +196,11 @@ class WindowTest(PageTest):
         self.assertEqual(self.text("LabelNote"),
                          "NOTE: This formula is not correct for pregnant, bodybuilders and youth")
         self.tab(3)
+        # The desktop's texts (tests/app/window_test.cpp, save_test.cpp), written in by the build.
         self.assertEqual(self.text("AboutProgTitle"), "Sveltara 1.0")
+        self.assertEqual(self.js("""return [...document.getElementById('SaveFileType').options]
+                                    .map(o => [o.value, o.textContent])"""),
+                         [["1", "Text (*.txt)"], ["2", "Html (*.html)"]])
         self.assertEqual(self.text("AboutAbout"), "calculates optimal body weight")
         self.assertTrue(self.text("AboutAuthor").startswith("Author: "))
         self.assertTrue(self.text("AboutEmail").startswith("Email: "))

@@ -39,7 +39,7 @@ const {default: createModule} = await import(pathToFileURL(join(site, 'sveltara-
 const module = await createModule({wasmBinary: readFileSync(join(site, 'sveltara-core.wasm'))});
 const idealWeightTable = (() => {
   const texts = ['175', '16', '23', '88', '62', ''];
-  const base = module.asm.sveltara_input(256);
+  const base = module._sveltara_input(256);
   let at = base + texts.length * 8;
   texts.forEach((text, i) => {
     module.HEAPU8.set(new TextEncoder().encode(text), at);
@@ -58,7 +58,7 @@ const results = {
   'ideal weight + advice through core.js':
       measure(() => core.calculateIdealWeight(idealBoxes, '.')),
   'ideal weight + advice, the core alone':
-      measure(() => module.asm.sveltara_ideal_weight(idealWeightTable, 0x2e)),
+      measure(() => module._sveltara_ideal_weight(idealWeightTable, 0x2e)),
   'BMI error through core.js': measure(() => core.calculateBmi({weight: 'x', height: '1'}, '.')),
 };
 console.log(`medians of ${BATCHES} batches of ${BATCH} calls, ns per call`);

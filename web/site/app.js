@@ -14,8 +14,10 @@ let bmiCategory = 0;
 let advicePrefix = '';
 const bands = new BandTable($('ListViewBMI'));
 const saveDialog = new SaveDialog();
-// This page's build, written by the build (web/stamp_site.cmake); its core carries the same.
-const BUILD = 'dev';
+// This page's build and every file of the site, written by the build (web/stamp_site.cmake)
+// as into the service worker; the core carries the same build.
+const BUILD = '@BUILD@';
+const FILES = ['@FILES@'];
 const RELOADED = 'sveltara-reloaded';
 
 // The core is imported apart from the page's own modules, so that the handlers are attached
@@ -42,14 +44,13 @@ async function loadMatchingCore() {
   throw new Error('A new version of the page arrived while it loaded. Please reload the page.');
 }
 
-// Takes the page's files anew past the HTTP cache, which would hand back the same mix
+// Takes the site's files anew past the HTTP cache, which would hand back the same mix
 // after a reload; and asks the service worker to look for a new version.
 async function refetchPageFiles() {
   const registration = await navigator.serviceWorker?.getRegistration().catch(() => null);
   await Promise.all([
     registration?.update().catch(() => {}),
-    ...['./', 'app.js', 'core.js', 'sveltara-core.js', 'sveltara-core.wasm', 'styles.css']
-      .map((file) => fetch(file, { cache: 'reload' }).catch(() => {})),
+    ...FILES.map((file) => fetch(file, { cache: 'reload' }).catch(() => {})),
   ]);
 }
 
@@ -143,11 +144,11 @@ function download(name, bytes) {
 }
 
 async function saveResults(core) {
-  const chosen = await saveDialog.execute((typed, layout) => core.reportFileName(typed, layout));
+  const chosen = await saveDialog.execute((typed, fileType) => core.reportFileName(typed, fileType));
   if (!chosen) return null;
-  // The selected type alone decides the layout; types other than 1 and 2 build nothing.
-  const layout = chosen.filterIndex;
-  const bytes = layout === 1 || layout === 2 ? core.reportBytes(layout, reportValues(core)) : new Uint8Array();
+  // The selected type alone decides the layout; a type the core does not list builds nothing.
+  const type = core.fileTypes[chosen.filterIndex - 1];
+  const bytes = type ? core.reportBytes(type.layout, reportValues(core)) : new Uint8Array();
   download(chosen.name, bytes);
   return null;
 }

@@ -3,29 +3,8 @@
 // contents; app.js and core.js carry the same) and FILES (every file of the site): any
 // change makes the browser install the worker anew, which fills a new cache and drops the
 // old one.
-const BUILD = 'dev';
-const FILES = [
-  './',
-  'index.html',
-  'styles.css',
-  'app.js',
-  'tabs.js',
-  'bands.js',
-  'dialogs.js',
-  'locale.js',
-  'keys.js',
-  'core.js',
-  'sveltara-core.js',
-  'sveltara-core.wasm',
-  'stop.svg',
-  'manifest.webmanifest',
-  'icons/sveltara.svg',
-  'icons/sveltara-32.png',
-  'icons/sveltara-48.png',
-  'icons/sveltara-64.png',
-  'icons/sveltara-128.png',
-  'icons/sveltara-256.png',
-];
+const BUILD = '@BUILD@';
+const FILES = ['@FILES@'];
 // The caches of this copy of the site: two copies on one origin (/sveltara/ and
 // /sveltara-beta/) keep apart, as the scope ends with "/" and the build follows a space.
 const OURS = `sveltara ${self.registration.scope} `;

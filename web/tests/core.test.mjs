@@ -18,8 +18,11 @@ before(async () => {
 });
 
 describe('fixed texts', () => {
-  test('caption, About texts and the band table', () => {
+  test('caption, About texts, the save dialog\'s types and the band table', () => {
     assert.equal(core.windowCaption, 'Sveltara 1.1');
+    assert.equal(core.aboutTitle, 'Sveltara 1.0');
+    assert.deepEqual(core.fileTypes, [{label: 'Text (*.txt)', extension: 'txt', layout: 1},
+                                      {label: 'Html (*.html)', extension: 'html', layout: 2}]);
     assert.match(core.productPageUrl, /^https?:\/\//);
     assert.ok(core.authorName.length > 0 && core.contactAddress.includes('@'));
     assert.equal(core.bands.length, 8);
@@ -123,6 +126,10 @@ describe('reports', () => {
       assert.ok(bytes instanceof Uint8Array);
       assert.deepEqual(bytes, golden(file), file);
     }
+  });
+
+  test('a layout the core does not know gives no bytes', () => {
+    for (const layout of [0, 3, -1]) assert.equal(core.reportBytes(layout, defaults).length, 0);
   });
 
   test('typed markup stays text in the HTML report', () => {
