@@ -66,10 +66,12 @@ async function sendKeys(selector, keys) {
   }
 }
 
+// "eager": a load is done once the document is parsed and its scripts have run.
+const until = (pageLoad) => (pageLoad === 'eager' ? 'domcontentloaded' : 'load');
+
 const ops = {
-  // "eager": done once the document is parsed and its scripts have run.
-  get: ({url, pageLoad}) =>
-    page.goto(url, {waitUntil: pageLoad === 'eager' ? 'domcontentloaded' : 'load'}),
+  get: ({url, pageLoad}) => page.goto(url, {waitUntil: until(pageLoad)}),
+  reload: ({pageLoad}) => page.reload({waitUntil: until(pageLoad)}),
   // A function body with `arguments`, as selenium's execute_script; a promise is awaited.
   js: ({script, args}) => page.evaluate(new Function(script), ...args),
   click: async ({selector}) => {

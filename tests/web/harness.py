@@ -7,7 +7,8 @@ three browser engines behind one small interface:
 - WebKitGTK: MiniBrowser in automation mode through WebKitWebDriver (selenium), on a
   private Xvfb; its language is the process's C locale.
 
-Every browser has: engine, downloads (its download folder), get(url), js(script, *args) (a
+Every browser has: engine, downloads (its download folder), get(url), reload() (as a person
+reloads: done when the page has loaded again), js(script, *args) (a
 function body with `arguments`, as selenium's execute_script; a returned promise is
 awaited), click(selector), keys(selector or None for the focused element, *keys) (selenium's
 Keys), choose(selector, option text), viewport(width, height, scale) (a screen of that
@@ -127,6 +128,9 @@ class _Selenium:
     def get(self, url):
         self.driver.get(url)
 
+    def reload(self):
+        self.driver.refresh()
+
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
@@ -223,6 +227,9 @@ class Firefox:
     def get(self, url):
         self._send("get", url=url, pageLoad=self.page_load)
 
+    def reload(self):
+        self._send("reload", pageLoad=self.page_load)
+
     def js(self, script, *args):
         return self._send("js", script=script, args=list(args))
 
@@ -318,7 +325,11 @@ class WebKit(_Selenium):
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
-        options.page_load_strategy = page_load
+        # Always "normal": with "eager", a command that arrives between DOMContentLoaded and
+        # the load event waits for a DOMContentLoaded that has passed, until the page-load
+        # timeout (five minutes). WebKit does not hold the load event for a preloaded fetch,
+        # so a held .wasm still arrives after a load is done, as "eager" gives elsewhere.
+        options.page_load_strategy = "normal"
         url = f"http://127.0.0.1:{port}"
         deadline = time.monotonic() + 20
         while True:
@@ -363,8 +374,9 @@ def browser(engine, language="en-US", page_load="normal"):
     load; the other engines' browsers are closed first, so that one engine runs at a time."""
     for key in [k for k in _open if k[0] != engine]:
         _open.pop(key).quit()
-    # Firefox waits or not at each load, so one browser serves both kinds.
-    key = (engine, language, None if engine == "firefox" else page_load)
+    # Firefox waits or not at each load, and WebKit always waits (see WebKit), so one
+    # browser serves both kinds.
+    key = (engine, language, page_load if engine == "chromium" else None)
     if key not in _open:
         _open[key] = _ENGINE_CLASSES[engine](language=language, page_load=page_load)
     _open[key].page_load = page_load

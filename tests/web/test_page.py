@@ -597,7 +597,8 @@ def _engine_class(case, engine):
         marked = getattr(getattr(case, name), "only_in", None)
         if marked and engine not in marked[0]:
             skips[name] = unittest.skip(f"not in {ENGINE_NAMES[engine]}: {marked[1]}")(getattr(case, name))
-    return type(ENGINE_NAMES[engine] + case.__name__, (case,), {"engine": engine, **skips})
+    return type(ENGINE_NAMES[engine] + case.__name__, (case,),
+                {"engine": engine, "__module__": case.__module__, **skips})
 
 
 def in_every_engine(module, cases):

@@ -5,10 +5,10 @@ max-age on every file but the service worker's script, ETag and Last-Modified an
 changed text, stamped anew by the build's own step); after at most two reloads the page is
 B, offline it is B, and Cache Storage holds B's files alone. At the site's root and in a
 sub-folder beside another copy, with and without a query string. And a page whose core is of
-another build reloads once, never showing a broken page.
+another build reloads once, never showing a broken page. In each engine, as test_page.py.
 
 Usage: test_update.py [unittest options]. The site comes from build-web/site (or
-SVELTARA_WEB_SITE)."""
+SVELTARA_WEB_SITE); SVELTARA_WEB_ENGINES picks engines, as for test_page.py."""
 import email.utils
 import hashlib
 import http.server
@@ -19,12 +19,14 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness  # noqa: E402
+from test_page import in_every_engine  # noqa: E402
 
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+from selenium.common.exceptions import WebDriverException  # noqa: E402
 
 TIMEOUT = 30
 TEXT_A = "calculates optimal body weight"
@@ -87,6 +89,9 @@ class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
             super().handle_error(request, client_address)
 
 
+_PORTS_USED = set()
+
+
 class CachingHost:
     """Serves folders at path prefixes of 127.0.0.1 with a real host's caching headers.
     `mount(prefix, folder, mix)` puts `folder` at `prefix` ("/" or "/sveltara/"); `mix`
@@ -98,7 +103,14 @@ class CachingHost:
         self.offline = False
         self.navigations = []
         self.lock = threading.Lock()
-        self.httpd = _Server(("127.0.0.1", 0), _CachingHandler)
+        # A port never serves twice: the browser keeps the workers and caches of every origin
+        # it has seen.
+        while True:
+            self.httpd = _Server(("127.0.0.1", 0), _CachingHandler)
+            if self.httpd.server_address[1] not in _PORTS_USED:
+                break
+            self.httpd.server_close()
+        _PORTS_USED.add(self.httpd.server_address[1])
         self.httpd.host = self
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}"
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
@@ -149,7 +161,10 @@ def make_version_b(site_a, folder):
 
 
 class HostTest(unittest.TestCase):
-    """Versions A and B of the site, a caching host and a fresh browser for every test."""
+    """Versions A and B of the site, and a caching host of its own for every test: a new
+    origin, which no worker or cache of an earlier test answers, in the class's engine's
+    browser (shared by the tests of the engine)."""
+    engine = None  # set in each engine's copy of the class
 
     @classmethod
     def setUpClass(cls):
@@ -158,6 +173,7 @@ class HostTest(unittest.TestCase):
         shutil.copytree(harness.SITE, cls.site_a)
         cls.site_b = cls.folder / "b"
         make_version_b(cls.site_a, cls.site_b)
+        cls.browser = harness.browser(cls.engine)
 
     @classmethod
     def tearDownClass(cls):
@@ -165,18 +181,29 @@ class HostTest(unittest.TestCase):
 
     def setUp(self):
         self.host = CachingHost()
-        self.browser = harness.Browser()
-        self.driver = self.browser.driver
 
     def tearDown(self):
-        self.browser.quit()
         self.host.stop()
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.browser.js(script, *args)
 
     def wait_for(self, script, *args):
-        return WebDriverWait(self.driver, TIMEOUT).until(lambda d: d.execute_script(script, *args))
+        """Until script returns a true value; an error while a page is replaced by the next
+        (some drivers refuse a script then) is tried again."""
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            try:
+                result = self.js(script, *args)
+            except (RuntimeError, WebDriverException) as e:
+                result, error = None, e
+            else:
+                error = None
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                self.fail(f"waited {TIMEOUT} s in vain for: {script}" + (f" ({error})" if error else ""))
+            time.sleep(0.05)
 
     def wait_until_loaded(self):
         self.wait_for("return document.readyState === 'complete' && "
@@ -187,8 +214,7 @@ class HostTest(unittest.TestCase):
 
     def caches(self):
         """Every cache of the origin as {name: {url: sha256 of the body}}."""
-        return self.driver.execute_async_script("""const done = arguments[arguments.length - 1];
-            (async () => {
+        return self.js("""return (async () => {
               const hex = (b) => [...new Uint8Array(b)].map((x) => x.toString(16).padStart(2, '0')).join('');
               const all = {};
               for (const name of await caches.keys()) {
@@ -200,7 +226,7 @@ class HostTest(unittest.TestCase):
                 }
               }
               return all;
-            })().then(done, (e) => done('failed: ' + e));""")
+            })()""")
 
     def wait_for_cache(self, name):
         """Until the worker of that cache has taken over: the cache is there, and no other of
@@ -210,10 +236,12 @@ class HostTest(unittest.TestCase):
                          names.filter((n) => n.startsWith(arguments[1])).length === 1)""", name, scope)
 
     def offline(self, on):
+        """The host answers nothing; in Chromium the browser is offline as well."""
         self.host.offline = on
-        self.browser.cdp("Network.enable")
-        self.browser.cdp("Network.emulateNetworkConditions", offline=on, latency=0,
-                         downloadThroughput=-1, uploadThroughput=-1)
+        if self.engine == "chromium":
+            self.browser.cdp("Network.enable")
+            self.browser.cdp("Network.emulateNetworkConditions", offline=on, latency=0,
+                             downloadThroughput=-1, uploadThroughput=-1)
 
 
 class UpdateTest(HostTest):
@@ -225,19 +253,19 @@ class UpdateTest(HostTest):
         for prefix, sibling, query in cases:
             with self.subTest(prefix=prefix, sibling=sibling, query=query):
                 self.check_update(prefix, sibling, query)
-                self.tearDown()
-                self.setUp()
+                self.host.stop()
+                self.host = CachingHost()
 
     def check_update(self, prefix, sibling, query):
         url = self.host.url + prefix + query
         scope = f"sveltara {self.host.url}{prefix} "
         if sibling:
             self.host.mount(sibling, self.site_a)
-            self.driver.get(self.host.url + sibling)
+            self.browser.get(self.host.url + sibling)
             self.wait_until_loaded()
             self.wait_for_cache(f"sveltara {self.host.url}{sibling} {build_id(self.site_a)}")
         self.host.mount(prefix, self.site_a)
-        self.driver.get(url)
+        self.browser.get(url)
         self.wait_until_loaded()
         self.assertEqual(self.about_text(), TEXT_A)
         self.wait_for_cache(scope + build_id(self.site_a))
@@ -248,7 +276,7 @@ class UpdateTest(HostTest):
 
         self.host.mount(prefix, self.site_b)
         for _ in range(2):
-            self.driver.refresh()
+            self.browser.reload()
             self.wait_until_loaded()
             if self.about_text() == TEXT_B:
                 break
@@ -261,7 +289,7 @@ class UpdateTest(HostTest):
 
         self.offline(True)
         try:
-            self.driver.get(url)
+            self.browser.get(url)
             self.wait_until_loaded()
             self.assertEqual(self.about_text(), TEXT_B, "offline, the new version")
             self.js("document.getElementById('ButtonCalcBMI').click()")
@@ -294,7 +322,7 @@ class MixedBuildTest(HostTest):
         for times, outcome in cases:
             with self.subTest(times=times):
                 self.host.mount("/", self.site_b, mix={"core.js": self.site_a}, mix_times=times)
-                self.driver.get(self.host.url + "/")
+                self.browser.get(self.host.url + "/")
                 if outcome == "B":
                     self.wait_until_loaded()
                     self.assertEqual(self.about_text(), TEXT_B)
@@ -307,8 +335,11 @@ class MixedBuildTest(HostTest):
                     self.assertIn("new version", self.js("return document.getElementById('ErrorText').textContent"))
                     self.assertEqual(self.js("return document.documentElement.dataset.core"), "failed")
                     self.assertEqual(len(self.host.navigations), 2, "one reload, no more")
-                self.tearDown()
-                self.setUp()
+                self.host.stop()
+                self.host = CachingHost()
+
+
+in_every_engine(globals(), (UpdateTest, MixedBuildTest))
 
 
 if __name__ == "__main__":
