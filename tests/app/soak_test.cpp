@@ -18,6 +18,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SVELTARA_ASAN 1
@@ -40,6 +43,13 @@ constexpr std::int64_t kAllowedHeapGrowth = 64 * 1024;
 
 #if defined(SVELTARA_ASAN)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#if defined(__linux__)
+// Resident memory counts whole pages: where the system maps memory in huge pages wherever
+// they fit (transparent huge pages "always"), one more byte touched can bring in 2 MiB, and a
+// flat heap reads as growth. This process asks for base pages only, before it allocates.
+[[maybe_unused]] const bool kBasePagesOnly = prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) == 0;
 #endif
 
 // What the process holds in memory, once pending deletions have run and the allocator has
