@@ -2,7 +2,7 @@
 # builds.
 
 # Debian packages the build and the tests need.
-SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang-format
+SVELTARA_PACKAGES=(g++ cmake ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev clang-format
   qt6-base-dev libgl-dev fonts-freefont-ttf libmpfr-dev libgmp-dev
   dpkg-dev)  # dpkg-shlibdeps finds the Debian package's dependencies (cpack -G DEB)
 # What only the tests need: an X server for the end-to-end window test, a browser to read
@@ -12,14 +12,14 @@ SVELTARA_PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-
 SVELTARA_TEST_PACKAGES=(xvfb python3-xlib chromium dbus-daemon at-spi2-core python3-pyatspi
   desktop-file-utils appstream lintian devscripts gpg gpg-agent)
 # The fuzz targets: clang, with libFuzzer and the sanitizer runtimes.
-SVELTARA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+SVELTARA_FUZZ_PACKAGES=(clang libclang-rt-14-dev ccache)
 
 # The arm64 cross build (scripts/arm64, scripts/release). This machine's tools: the cross
 # compiler, the emulator, what builds and inspects the package (dpkg-shlibdeps), the native
 # Qt whose CMake files describe moc, uic and rcc for the cross build (the toolchain file's
 # QT_HOST_PATH), and GoogleTest's source, which a cross build compiles itself
 # (cmake/GoogleTest.cmake).
-SVELTARA_ARM64_HOST_PACKAGES=(cmake ninja-build g++-aarch64-linux-gnu qemu-user dpkg-dev
+SVELTARA_ARM64_HOST_PACKAGES=(cmake ninja-build ccache g++-aarch64-linux-gnu qemu-user dpkg-dev
   qt6-base-dev googletest clang-format fonts-freefont-ttf)
 # The arm64 libraries the program, the oracle and the benchmarks link against;
 # qt6-base-dev:arm64 brings the offscreen and xcb platform plugins the tests run on.
@@ -66,6 +66,31 @@ ensure_packages() {
   fi
 }
 
+# What is kept between runs (the cross-built Qt, the compiler cache); SVELTARA_CACHE points
+# elsewhere (an empty folder measures a run from nothing).
+SVELTARA_CACHE="${SVELTARA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sveltara}"
+
+# use_compiler_cache: the builds that follow (those configured afresh: CMake reads the
+# launcher when it first configures a folder) compile through ccache, kept beside the Qt
+# cache with a size limit. Paths are hashed relative to the checkout, so that a fresh clone
+# elsewhere finds the objects of the last one. Release builds never call it: two builds from
+# nothing must each compile everything to show that they agree.
+use_compiler_cache() {
+  command -v ccache >/dev/null || return 0
+  [ -z "${CCACHE_DISABLE:-}" ] || return 0
+  export CCACHE_DIR="$SVELTARA_CACHE/ccache" CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-4G}
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+}
+
+# compiler_cache_counts: "HITS MISSES" of the compiler cache so far (nothing without ccache).
+compiler_cache_counts() {
+  command -v ccache >/dev/null || return 0
+  CCACHE_DIR="$SVELTARA_CACHE/ccache" ccache --print-stats 2>/dev/null | awk '
+    $1 ~ /_cache_hit$/ { hits += $2 } $1 == "cache_miss" { misses += $2 }
+    END { print hits + 0, misses + 0 }'
+}
+
 # The test builds: the release's optimisation (RelWithDebInfo's -O2, NDEBUG) without its
 # debugging information. GCC never lets -g change the code it makes; leaving it out spares
 # about a sixth of each build, and .ci/run makes four such builds.
@@ -98,7 +123,7 @@ print(process.pid, name) if process else sys.exit(1)' "$PWD/tests/smoke") ||
 
 # The web build (scripts/web): Debian's emscripten with the installed Node, and GoogleTest's
 # sources, built to WebAssembly for the tests.
-SVELTARA_WEB_PACKAGES=(emscripten nodejs googletest cmake ninja-build)
+SVELTARA_WEB_PACKAGES=(emscripten nodejs googletest cmake ninja-build ccache)
 # The three engines the page's suite runs in: Chromium with its driver; Firefox ESR, driven
 # through its built-in WebDriver BiDi (puppeteer-core from npm, which fetches no browser);
 # WebKitGTK's MiniBrowser with its WebDriver, on a private Xvfb.

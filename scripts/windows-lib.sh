@@ -1,10 +1,6 @@
 # Shared by the Windows scripts (scripts/windows, scripts/windows-qt): what the cross-build
 # needs, and the Qt it builds against. Read after scripts/lib.sh.
 
-# Where the cross-built Qt is kept; SVELTARA_CACHE points elsewhere (an empty folder
-# measures a run from nothing).
-SVELTARA_CACHE="${SVELTARA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sveltara}"
-
 # Debian's MinGW-w64 (posix thread model), the host Qt of the same version (its tools and
 # CMake files), and what fetches and unpacks Debian's qt6-base source.
 SVELTARA_WINDOWS_QT_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cmake ninja-build
@@ -15,7 +11,7 @@ SVELTARA_WINDOWS_QT_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-
 SVELTARA_WINDOWS_RELEASE_PACKAGES=("${SVELTARA_WINDOWS_QT_PACKAGES[@]}" zip wixl msitools faketime
   osslsigncode)
 SVELTARA_WINDOWS_PACKAGES=("${SVELTARA_WINDOWS_RELEASE_PACKAGES[@]}" googletest wine wine64
-  fonts-wine openssl librsvg2-bin icoutils unzip xvfb xdotool x11-utils python3-xlib
+  ccache fonts-wine openssl librsvg2-bin icoutils unzip xvfb xdotool x11-utils python3-xlib
   fonts-freefont-ttf)
 
 SVELTARA_QT_VERSION=6.4.2
