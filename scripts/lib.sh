@@ -92,8 +92,7 @@ compiler_cache_counts() {
 }
 
 # The test builds: the release's optimisation (RelWithDebInfo's -O2, NDEBUG) without its
-# debugging information. GCC never lets -g change the code it makes; leaving it out spares
-# about a sixth of each build, and .ci/run makes four such builds.
+# debugging information, which never changes GCC's code and only slows the build.
 SVELTARA_TEST_BUILD_TYPE=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
 
@@ -120,6 +119,10 @@ print(process.pid, name) if process else sys.exit(1)' "$PWD/tests/smoke") ||
   SVELTARA_XVFB_PID=${started% *}
   export DISPLAY=${started#* }
 }
+
+# scripts/screenshots and scripts/screenshots-windows: a private X server, the window driver,
+# and what saves a window as PNG (xwd from x11-apps; xwdtopnm and pnmtopng from netpbm).
+SVELTARA_SCREENSHOT_PACKAGES=(xvfb xdotool x11-apps netpbm)
 
 # The web build (scripts/web): Debian's emscripten with the installed Node, and GoogleTest's
 # sources, built to WebAssembly for the tests.
