@@ -9,6 +9,8 @@ another build reloads once, never showing a broken page. In each engine, as test
 
 Usage: test_update.py [unittest options]. The site comes from build-web/site (or
 SVELTARA_WEB_SITE); SVELTARA_WEB_ENGINES picks engines, as for test_page.py."""
+import atexit
+import functools
 import hashlib
 import pathlib
 import shutil
@@ -76,6 +78,17 @@ def make_version_b(site_a, folder):
     assert build_id(folder) != build_id(site_a)
 
 
+@functools.cache
+def versions():
+    """The folders of versions A and B, made once for every class and engine (none changes
+    them), removed at the end."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="sveltara-versions-"))
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+    shutil.copytree(harness.SITE, folder / "a")
+    make_version_b(folder / "a", folder / "b")
+    return folder / "a", folder / "b"
+
+
 class HostTest(unittest.TestCase):
     """Versions A and B of the site, and a caching host of its own for every test: a new
     origin, which no worker or cache of an earlier test answers, in the class's engine's
@@ -84,16 +97,8 @@ class HostTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.folder = pathlib.Path(tempfile.mkdtemp(prefix="sveltara-versions-"))
-        cls.site_a = cls.folder / "a"
-        shutil.copytree(harness.SITE, cls.site_a)
-        cls.site_b = cls.folder / "b"
-        make_version_b(cls.site_a, cls.site_b)
+        cls.site_a, cls.site_b = versions()
         cls.browser = harness.browser(cls.engine)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, ignore_errors=True)
 
     def setUp(self):
         self.host = CachingHost()
