@@ -65,7 +65,7 @@ MIME = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json"
         ".html": "text/html", ".svg": "image/svg+xml", ".png": "image/png"}
 
 TIMEOUT = 20  # s, for anything a test waits for
-POLL = 0.01   # s between looks: a look is a round trip to the browser already
+POLL = 0.02   # s between looks: each look is a round trip through the page's own thread
 
 
 class WaitTimeout(AssertionError):
