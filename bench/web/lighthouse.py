@@ -12,73 +12,38 @@ Debian's. The site is scripts/web's build.
 
 Usage: lighthouse.py [RUNS] [SITE]   (default 3 runs each, build-web/site)"""
 import collections
-import gzip
-import http.server
 import json
 import os
 import pathlib
-import socketserver
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
+import harness  # noqa: E402
+
+ROOT = harness.ROOT
 PACKAGES = ROOT / "build-web" / "bench-npm"
 LIGHTHOUSE = PACKAGES / "node_modules" / ".bin" / "lighthouse"
 CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]
-TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
-         ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
-         ".svg": "image/svg+xml", ".png": "image/png"}
 COMPRESSED = {".html", ".js", ".css", ".wasm", ".webmanifest", ".svg"}
 # Files whose names stay the same from release to release and that decide what the others
-# are: asked for anew every time, so that an update reaches the visitor at once.
+# are: asked for anew every time, so that an update reaches the visitor at once (the page's
+# folder has no other files of these names).
 REVALIDATED = {"index.html", "sw.js", "manifest.webmanifest"}
 
 
 def serve(site):
-    """Every file of `site` read once, with its gzip form, served on 127.0.0.1."""
-    files = {}
-    for path in site.rglob("*"):
+    """`site` served on 127.0.0.1 as a real host would (see above), every file read and
+    compressed before the first run."""
+    host = harness.SiteServer(
+        site, compressed=COMPRESSED, types={".html": "text/html; charset=utf-8"},
+        cache=lambda file: "no-cache" if file.name in REVALIDATED else "public, max-age=604800")
+    for path in pathlib.Path(site).resolve().rglob("*"):
         if path.is_file():
-            name = str(path.relative_to(site))
-            data = path.read_bytes()
-            files[name] = (data, gzip.compress(data, 9, mtime=0) if path.suffix in COMPRESSED else None,
-                           TYPES.get(path.suffix, "application/octet-stream"))
-
-    class Handler(http.server.BaseHTTPRequestHandler):
-        protocol_version = "HTTP/1.1"
-        disable_nagle_algorithm = True
-
-        def log_message(self, *args):
-            pass
-
-        def do_GET(self):
-            name = self.path.split("?")[0].lstrip("/") or "index.html"
-            if name not in files:
-                self.send_error(404)
-                return
-            data, packed, kind = files[name]
-            self.send_response(200)
-            self.send_header("Content-Type", kind)
-            if packed is not None and "gzip" in self.headers.get("Accept-Encoding", ""):
-                data = packed
-                self.send_header("Content-Encoding", "gzip")
-            if packed is not None:
-                self.send_header("Vary", "Accept-Encoding")
-            self.send_header("Cache-Control", "no-cache" if name in REVALIDATED
-                             else "public, max-age=604800")
-            self.send_header("Content-Length", str(len(data)))
-            self.end_headers()
-            self.wfile.write(data)
-
-    class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-        daemon_threads = True
-
-    httpd = Server(("127.0.0.1", 0), Handler)
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    return httpd, f"http://127.0.0.1:{httpd.server_address[1]}/"
+            host.contents(path)
+    return host
 
 
 def run(url, preset, out):
@@ -103,7 +68,8 @@ def main():
         subprocess.run(["npm", "ci", "--prefix", str(PACKAGES), "--ignore-scripts", "--no-audit",
                         "--no-fund"], check=True)
         installed.write_bytes(lock.read_bytes())
-    httpd, url = serve(site)
+    host = serve(site)
+    url = host.url
     below = collections.defaultdict(list)  # (preset, audit) -> [(score, shown value)]
     try:
         with tempfile.TemporaryDirectory() as folder:
@@ -127,7 +93,7 @@ def main():
                 print(f"{preset:7} median: " + "  ".join(f"{c} {statistics.median(scores[c]):.2f}" for c in CATEGORIES)
                       + f"  TBT {statistics.median(blocking):.0f} ms (range {min(blocking):.0f}-{max(blocking):.0f})")
     finally:
-        httpd.shutdown()
+        host.stop()
     print(f"\nAudits below full score (in how many of {runs} runs, lowest score, value):")
     if not below:
         print("  none")

@@ -13,16 +13,14 @@ import urllib.parse
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
 import harness  # noqa: E402
 
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
-
 
 def loaded_files(site):
     server = harness.SiteServer(site)
     browser = harness.Browser()
     try:
         browser.driver.get(server.url)
-        WebDriverWait(browser.driver, 30).until(lambda d: d.execute_script(
-            "return document.documentElement.dataset.core === 'loaded'"))
+        harness.wait_until(lambda: browser.js(
+            "return document.documentElement.dataset.core === 'loaded'"), 30)
         # Wait for the service worker's install, which fetches whatever the page did not.
         browser.driver.execute_async_script(
             "navigator.serviceWorker.ready.then(() => arguments[arguments.length - 1]())")

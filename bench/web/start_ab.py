@@ -20,7 +20,6 @@ import shutil
 import statistics
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
 import harness  # noqa: E402
@@ -47,11 +46,10 @@ def load(browser, url, until):
     """Loads url and returns the marks' times (ms from navigation) once `until` holds; then
     removes the service worker and its caches, so that the next load fetches everything."""
     browser.get(url)
-    deadline = time.monotonic() + 30
-    while not browser.js(until):
-        if time.monotonic() > deadline:
-            sys.exit(f"start_ab.py: {browser.engine}: {url} never got to: {until}")
-        time.sleep(0.01)
+    try:
+        harness.wait_until(lambda: browser.js(until), 30)
+    except harness.WaitTimeout:
+        sys.exit(f"start_ab.py: {browser.engine}: {url} never got to: {until}")
     marks = browser.js("""return ['sveltara-usable', 'sveltara-core-loaded']
         .map(n => performance.getEntriesByName(n)[0]).map(e => e ? e.startTime : null)""")
     # The page registers its worker once its core has loaded: wait for it, then remove it.

@@ -1,5 +1,7 @@
-"""What the browser tests and the benchmarks share: the site served on 127.0.0.1, and the
-three browser engines behind one small interface:
+"""What the browser tests and the benchmarks share: the site served on 127.0.0.1 by a host
+each test configures (SiteServer), waiting for a condition (wait_until) and for a download,
+the golden reports, PageTest with the machinery that runs its cases in every engine
+(in_every_engine, only_in), and the three browser engines behind one small interface:
 
 - Chromium: headless, through chromedriver (selenium);
 - Firefox ESR: headless, through its built-in WebDriver BiDi, by puppeteer-core in
@@ -15,7 +17,9 @@ Keys), choose(selector, option text), viewport(width, height, scale) (a screen o
 size; without arguments the window's own again; not in WebKit), screenshot(path), quit().
 Chromium also has driver and cdp(). A selector is a CSS selector or an element's id."""
 import atexit
-import functools
+import email.utils
+import gzip
+import hashlib
 import http.server
 import json
 import os
@@ -28,10 +32,13 @@ import sys
 import tempfile
 import threading
 import time
+import unittest
+import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -57,9 +64,86 @@ MIME = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json"
         ".js": "text/javascript", ".mjs": "text/javascript", ".css": "text/css",
         ".html": "text/html", ".svg": "image/svg+xml", ".png": "image/png"}
 
+TIMEOUT = 20  # s, for anything a test waits for
+POLL = 0.02   # s between looks: each look is a round trip through the page's own thread
 
-class _Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **MIME}
+
+class WaitTimeout(AssertionError):
+    """A condition that never came: a test's failure, not its error."""
+
+
+def wait_until(condition, timeout=TIMEOUT, retry=(), what=None):
+    """condition()'s first true value, looked at until `timeout` s have passed. An exception
+    of a type in `retry` counts as a false value (and is named if the time runs out)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        error = None
+        try:
+            result = condition()
+        except retry as e:
+            result, error = None, e
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise WaitTimeout(f"waited {timeout} s in vain for: {what or condition}"
+                              + (f" ({error})" if error else ""))
+        time.sleep(POLL)
+
+
+# What a browser writes while a download is under way: Chromium's file, and Firefox's,
+# which also puts an empty file of the final name beside it at the start.
+_PARTIAL = (".crdownload", ".part")
+
+
+def downloaded_files(folder):
+    """The files in `folder` that are downloads (a browser's partial files left out)."""
+    return {p for p in pathlib.Path(folder).iterdir()
+            if not p.name.startswith(".") and p.suffix not in _PARTIAL}
+
+
+def wait_for_download(folder, before, timeout=TIMEOUT):
+    """The path of the one file in `folder` that is not in `before`, once it is whole: no
+    partial file is left and its size has held between two looks."""
+    seen = {}
+
+    def whole():
+        if any(p.suffix in _PARTIAL for p in pathlib.Path(folder).iterdir()):
+            return None
+        new = downloaded_files(folder) - before
+        if len(new) != 1:
+            return None
+        path = next(iter(new))
+        size = path.stat().st_size
+        settled = size > 0 and seen.get(path) == size
+        seen[path] = size
+        return path if settled else None
+
+    return wait_until(whole, timeout, retry=(FileNotFoundError,),
+                      what=f"a download into {folder}")
+
+
+# The reports as saved, and the date the golden files hold in them.
+GOLDEN = ROOT / "tests" / "report" / "golden"
+GOLDEN_DATE = b"12/14/2024"
+
+
+def golden(name, date):
+    """The golden report `name` with `date` (as the page writes it) for its date."""
+    return (GOLDEN / name).read_bytes().replace(GOLDEN_DATE, date.encode())
+
+
+def us_date(day):
+    return f"{day.month}/{day.day}/{day.year}"
+
+
+# The index of the band row shown as the BMI's, or -1.
+SELECTED_BAND_JS = """return [...document.querySelectorAll('#BandRows tr')]
+    .findIndex(r => r.getAttribute('aria-selected') === 'true')"""
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    """A static host's answers for SiteServer: the file for a path or 404, a folder's address
+    without its slash sent on with one, the type by the file's suffix."""
     # Connections kept open between requests, as any real host does: without, every file
     # costs a new connection and thread, which on a busy machine weighs on a page of many
     # small files far more than a host would.
@@ -70,23 +154,68 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    def do_GET(self):
-        # A held .wasm waits (at most a minute) until released: the core loads late.
-        gate = self.server.wasm_gate
-        if gate is not None and self.path.split("?")[0].endswith(".wasm"):
-            gate.wait(60)
-        super().do_GET()
+    def do_HEAD(self):
+        self.answer(body=False)
 
-    def end_headers(self):
-        # Every load in a test reaches the server or the service worker, never the HTTP cache.
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
+    def do_GET(self):
+        self.answer(body=True)
+
+    def answer(self, body):
+        host = self.server.host
+        if host.offline:  # as a dropped network: no answer at all
+            self.close_connection = True
+            return
+        if self.headers.get("Sec-Fetch-Mode") == "navigate":
+            host.navigations.append(self.path)
+        path = urllib.parse.unquote(self.path.split("?")[0])
+        # A held .wasm waits (at most a minute) until released: the core loads late.
+        gate = host.wasm_gate
+        if gate is not None and path.endswith(".wasm"):
+            gate.wait(60)
+        file = host.file_for(path)
+        if file is None:
+            if not path.endswith("/") and host.file_for(path + "/") is not None:
+                self.send_response(301)
+                self.send_header("Location", path + "/")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+            else:
+                self.send_error(404)
+            return
+        data, packed, etag = host.contents(file)
+        self.send_response(200 if not host.validators or not self.fresh(file, etag) else 304)
+        self.send_header("Cache-Control", host.cache(file))
+        if host.validators:
+            self.send_header("ETag", etag)
+            self.send_header("Last-Modified", email.utils.formatdate(int(file.stat().st_mtime),
+                                                                     usegmt=True))
+            if self.fresh(file, etag):
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+        self.send_header("Content-Type", host.types.get(file.suffix, "application/octet-stream"))
+        if packed is not None:
+            self.send_header("Vary", "Accept-Encoding")
+            if "gzip" in self.headers.get("Accept-Encoding", ""):
+                data = packed
+                self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        if body:
+            self.wfile.write(data)
+
+    def fresh(self, file, etag):
+        """Whether the browser's conditional request names what it has already."""
+        inm = self.headers.get("If-None-Match")
+        if inm is not None:
+            return inm == etag
+        ims = self.headers.get("If-Modified-Since")
+        return ims is not None and (email.utils.parsedate_to_datetime(ims).timestamp()
+                                    >= int(file.stat().st_mtime))
 
 
 class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
-    allow_reuse_address = True
-    wasm_gate = None
 
     def handle_error(self, request, client_address):
         # The browser drops kept-open connections when it leaves a page: no error.
@@ -94,22 +223,85 @@ class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
             super().handle_error(request, client_address)
 
 
-class SiteServer:
-    """Serves `folder` on 127.0.0.1 at a free port until stopped."""
+_PORTS_USED = set()
 
-    def __init__(self, folder=SITE):
-        handler = functools.partial(_Handler, directory=str(folder))
-        self.httpd = _Server(("127.0.0.1", 0), handler)
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+
+class SiteServer:
+    """Serves `folder` on 127.0.0.1 at a free port until stopped, at `url`; mount() serves
+    more folders at path prefixes. A port never serves twice in a run: the browser keeps the
+    workers and caches of every origin it has seen. How it answers, by default as in a test
+    (every load reaches the server or the service worker, never the HTTP cache):
+    - cache(file): the Cache-Control header for that file;
+    - validators: ETag and Last-Modified sent, and a conditional request answered 304;
+    - compressed: the suffixes of the files sent gzip'ed to a browser that accepts it;
+    - types: types by suffix over MIME's.
+    `offline` set: no request is answered. `navigations` lists the addresses of the
+    browser's page loads."""
+
+    def __init__(self, folder=SITE, cache=lambda file: "no-store", validators=False,
+                 compressed=(), types=None):
+        self.cache, self.validators, self.compressed = cache, validators, frozenset(compressed)
+        self.types = {**MIME, **(types or {})}
+        self.mounts = {}
+        self.offline = False
+        self.navigations = []
+        self.wasm_gate = None
+        self.lock = threading.Lock()
+        self._contents = {}
+        if folder is not None:
+            self.mount("/", folder)
+        while True:
+            self.httpd = _Server(("127.0.0.1", 0), Handler)
+            if self.httpd.server_address[1] not in _PORTS_USED:
+                break
+            self.httpd.server_close()
+        _PORTS_USED.add(self.httpd.server_address[1])
+        self.httpd.host = self
+        self.origin = f"http://127.0.0.1:{self.httpd.server_address[1]}"
+        self.url = self.origin + "/"
+        # stop() waits for the server's next look at its shutdown flag.
+        self.thread = threading.Thread(target=self.httpd.serve_forever, args=(0.02,), daemon=True)
         self.thread.start()
+
+    def mount(self, prefix, folder):
+        """Serves `folder` at `prefix` ("/" or such as "/sveltara/") from now on."""
+        with self.lock:
+            self.mounts[prefix] = pathlib.Path(folder).resolve()
+
+    def file_for(self, path):
+        """The file that answers `path`, or None."""
+        with self.lock:
+            prefix = max((p for p in self.mounts if path.startswith(p)), key=len, default=None)
+            if prefix is None:
+                return None
+            return self.file_in(self.mounts[prefix], path[len(prefix):])
+
+    @staticmethod
+    def file_in(folder, rel):
+        """`rel` (a folder: its index.html) in `folder`, never outside it; or None."""
+        file = (pathlib.Path(folder) / rel).resolve()
+        if rel == "" or rel.endswith("/"):
+            file = file / "index.html"
+        return file if file.is_file() and pathlib.Path(folder).resolve() in file.parents else None
+
+    def contents(self, file):
+        """(bytes, gzip'ed bytes or None, ETag) of `file`, read once while it is unchanged."""
+        stat = file.stat()
+        key = (file, stat.st_mtime_ns, stat.st_size)
+        with self.lock:
+            if key not in self._contents:
+                data = file.read_bytes()
+                packed = (gzip.compress(data, 9, mtime=0) if file.suffix in self.compressed else None)
+                etag = '"' + hashlib.sha256(data).hexdigest()[:20] + '"'
+                self._contents[key] = data, packed, etag
+            return self._contents[key]
 
     def hold_wasm(self):
         """Answers no request for a .wasm file until release_wasm()."""
-        self.httpd.wasm_gate = threading.Event()
+        self.wasm_gate = threading.Event()
 
     def release_wasm(self):
-        gate, self.httpd.wasm_gate = self.httpd.wasm_gate, None
+        gate, self.wasm_gate = self.wasm_gate, None
         if gate is not None:
             gate.set()
 
@@ -331,16 +523,17 @@ class WebKit(_Selenium):
         # so a held .wasm still arrives after a load is done, as "eager" gives elsewhere.
         options.page_load_strategy = "normal"
         url = f"http://127.0.0.1:{port}"
-        deadline = time.monotonic() + 20
-        while True:
-            try:
-                with socket.create_connection(("127.0.0.1", port), timeout=1):
-                    break
-            except OSError:
-                if time.monotonic() > deadline or self.service.poll() is not None:
-                    self.quit()
-                    raise RuntimeError("WebKitWebDriver did not start")
-                time.sleep(0.05)
+        def listening():
+            if self.service.poll() is not None:
+                raise RuntimeError("WebKitWebDriver ended")
+            with socket.create_connection(("127.0.0.1", port), timeout=1):
+                return True
+
+        try:
+            wait_until(listening, 20, retry=(OSError,), what="WebKitWebDriver")
+        except (RuntimeError, WaitTimeout):
+            self.quit()
+            raise RuntimeError("WebKitWebDriver did not start")
         try:
             self.driver = webdriver.Remote(command_executor=url, options=options)
             self.driver.set_script_timeout(60)
@@ -391,3 +584,147 @@ def quit_browsers():
 
 
 atexit.register(quit_browsers)
+
+
+# -- the engine machinery of the browser tests -------------------------------------------
+
+def only_in(*engines, why):
+    """Marks a case that the other engines cannot run, and why."""
+    def mark(test):
+        test.only_in = engines, why
+        return test
+    return mark
+
+
+class PageTest(unittest.TestCase):
+    """One server for a class (its own origin, so no service worker of another class
+    answers), and a browser of the class's engine shared with the classes of the same
+    language and page load; every test loads the page afresh and waits until the core has
+    loaded, so that a click's result is there when the click returns."""
+    engine = None  # set in each engine's copy of the class (in_every_engine)
+    language = "en-US"
+    page_load = "normal"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = SiteServer()
+        cls.browser = browser(cls.engine, cls.language, cls.page_load)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def setUp(self):
+        self.open()
+
+    # -- helpers ---------------------------------------------------------------------
+    def open(self):
+        self.browser.get(self.server.url)
+        self.wait_for("return document.documentElement.dataset.core === 'loaded'")
+
+    def wait_for(self, script, *args, timeout=TIMEOUT):
+        return wait_until(lambda: self.js(script, *args), timeout, what=script)
+
+    def value(self, id_):
+        return self.js("return document.getElementById(arguments[0]).value", id_)
+
+    def text(self, id_):
+        return self.js("return document.getElementById(arguments[0]).innerText.trim()", id_)
+
+    def attribute(self, id_, name):
+        return self.js("return document.getElementById(arguments[0]).getAttribute(arguments[1])",
+                       id_, name)
+
+    def active(self):
+        return self.js("return document.activeElement.id")
+
+    def js(self, script, *args):
+        return self.browser.js(script, *args)
+
+    def click(self, target):
+        self.browser.click(target)
+
+    def keys(self, target, *keys):
+        """Keys into target (an id or a selector), focused first; None: the focused element."""
+        self.browser.keys(target, *keys)
+
+    def tab(self, number):
+        self.click(f"Tab{number}")
+
+    def type_into(self, id_, text):
+        self.click(id_)
+        self.keys(id_, Keys.CONTROL, "a")
+        self.keys(id_, Keys.DELETE)
+        if text:  # WebKitWebDriver refuses to send no keys
+            self.keys(id_, text)
+
+    def downloads(self):
+        return downloaded_files(self.browser.downloads)
+
+    def chosen_type(self):
+        return self.js("""const s = document.getElementById('SaveFileType');
+                          return s.options[s.selectedIndex].textContent""")
+
+    def selected_band(self):
+        return self.js(SELECTED_BAND_JS)
+
+    def error_shown(self):
+        """The error display as (caption, message, button texts), or None when closed."""
+        return self.js("""const d = document.getElementById('ErrorDisplay');
+            if (!d.open) return null;
+            return [d.querySelector('h2').textContent, document.getElementById('ErrorText').textContent,
+                    [...d.querySelectorAll('button')].map(b => b.textContent)];""")
+
+    def close_error(self):
+        if self.engine == "firefox":
+            # Firefox driven through WebDriver BiDi delivers Enter to the button (trusted
+            # keydown and keypress) but does not press it; a click is the same button.
+            self.click("ErrorOk")
+        else:
+            self.keys("ErrorOk", Keys.ENTER)
+        self.wait_for("return !document.getElementById('ErrorDisplay').open")
+
+    def save(self, name, type_text, cancel=False):
+        """Saves through the save dialog; returns the downloaded file's path and bytes."""
+        before = self.downloads()
+        self.tab(2)
+        self.click("ButtonSaveResults")
+        self.wait_for("return document.getElementById('SaveDialog1').open")
+        self.assertEqual(self.value("SaveFileName"), "", "the name box starts empty")
+        self.browser.choose("SaveFileType", type_text)
+        self.keys("SaveFileName", name)
+        self.click("SaveCancel" if cancel else "SaveConfirm")
+        self.wait_for("return !document.getElementById('SaveDialog1').open")
+        if cancel:
+            time.sleep(0.5)
+            self.assertEqual(self.downloads(), before)
+            return None, None
+        path = wait_for_download(self.browser.downloads, before)
+        return path, path.read_bytes()
+
+    def golden(self, name, date):
+        return golden(name, date)
+
+
+ENGINE_NAMES = {"chromium": "Chromium", "firefox": "Firefox", "webkit": "WebKit"}
+
+
+def _engine_class(case, engine):
+    """case's copy for engine, its cases for other engines skipped with their reason."""
+    skips = {}
+    for name in dir(case):
+        marked = getattr(getattr(case, name), "only_in", None)
+        if marked and engine not in marked[0]:
+            skips[name] = unittest.skip(f"not in {ENGINE_NAMES[engine]}: {marked[1]}")(getattr(case, name))
+    return type(ENGINE_NAMES[engine] + case.__name__, (case,),
+                {"engine": engine, "__module__": case.__module__, **skips})
+
+
+def in_every_engine(module, cases):
+    """Gives `module` each case's copy for every engine run, and the unittest hooks that run
+    them one engine after the other (its browsers closed before the next engine starts)."""
+    copies = [_engine_class(case, engine) for engine in ENGINES for case in cases]
+    module.update((c.__name__, c) for c in copies)
+    module["load_tests"] = lambda loader, tests, pattern: unittest.TestSuite(
+        loader.loadTestsFromTestCase(c) for c in copies)
+    module["tearDownModule"] = quit_browsers

@@ -12,8 +12,6 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness  # noqa: E402
 
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
-
 
 def shot(browser, url, path, width, height, mobile, clip=None):
     browser.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
@@ -21,8 +19,7 @@ def shot(browser, url, path, width, height, mobile, clip=None):
     browser.cdp("Emulation.setTouchEmulationEnabled", enabled=mobile, maxTouchPoints=5)
     driver = browser.driver
     driver.get(url)
-    WebDriverWait(driver, 20).until(
-        lambda d: d.execute_script("return document.documentElement.dataset.core === 'loaded'"))
+    harness.wait_until(lambda: browser.js("return document.documentElement.dataset.core === 'loaded'"))
     # Clicked from the script, so that no pointer hovers over the button in the picture.
     driver.execute_script("document.getElementById('ButtonCalcBMI').click()")
     options = {"clip": {**clip, "scale": 1}} if clip else {}

@@ -12,7 +12,7 @@ import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from test_page import PageTest, in_every_engine  # noqa: E402
+from harness import PageTest, in_every_engine  # noqa: E402
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 

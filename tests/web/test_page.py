@@ -15,157 +15,17 @@ SVELTARA_WEB_SITE); npm's packages from build-web/npm (or SVELTARA_NPM)."""
 import datetime
 import pathlib
 import sys
-import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness  # noqa: E402
+from harness import PageTest, in_every_engine, only_in, us_date  # noqa: E402
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
-
-GOLDEN = harness.ROOT / "tests" / "report" / "golden"
-GOLDEN_DATE = b"12/14/2024"
-TIMEOUT = 20
-
-
-def us_date(day):
-    return f"{day.month}/{day.day}/{day.year}"
 
 
 def german_date(day):
     return f"{day.day:02}.{day.month:02}.{day.year}"
-
-
-def only_in(*engines, why):
-    """Marks a case that the other engines cannot run, and why."""
-    def mark(test):
-        test.only_in = engines, why
-        return test
-    return mark
-
-
-class PageTest(unittest.TestCase):
-    """One server for a class (its own origin, so no service worker of another class
-    answers), and a browser of the class's engine shared with the classes of the same
-    language and page load; every test loads the page afresh and waits until the core has
-    loaded, so that a click's result is there when the click returns."""
-    engine = None  # set in each engine's copy of the class, below
-    language = "en-US"
-    page_load = "normal"
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = harness.SiteServer()
-        cls.browser = harness.browser(cls.engine, cls.language, cls.page_load)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
-    def setUp(self):
-        self.open()
-
-    # -- helpers ---------------------------------------------------------------------
-    def open(self):
-        self.browser.get(self.server.url)
-        self.wait_for("return document.documentElement.dataset.core === 'loaded'")
-
-    def wait_for(self, script, *args, timeout=TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while not (result := self.js(script, *args)):
-            if time.monotonic() > deadline:
-                self.fail(f"waited {timeout} s in vain for: {script}")
-            time.sleep(0.05)
-        return result
-
-    def value(self, id_):
-        return self.js("return document.getElementById(arguments[0]).value", id_)
-
-    def text(self, id_):
-        return self.js("return document.getElementById(arguments[0]).innerText.trim()", id_)
-
-    def attribute(self, id_, name):
-        return self.js("return document.getElementById(arguments[0]).getAttribute(arguments[1])",
-                       id_, name)
-
-    def active(self):
-        return self.js("return document.activeElement.id")
-
-    def js(self, script, *args):
-        return self.browser.js(script, *args)
-
-    def click(self, target):
-        self.browser.click(target)
-
-    def keys(self, target, *keys):
-        """Keys into target (an id or a selector), focused first; None: the focused element."""
-        self.browser.keys(target, *keys)
-
-    def tab(self, number):
-        self.click(f"Tab{number}")
-
-    def type_into(self, id_, text):
-        self.click(id_)
-        self.keys(id_, Keys.CONTROL, "a")
-        self.keys(id_, Keys.DELETE)
-        if text:  # WebKitWebDriver refuses to send no keys
-            self.keys(id_, text)
-
-    def downloads(self):
-        # Without the files a browser is still writing.
-        return {p for p in pathlib.Path(self.browser.downloads).iterdir()
-                if not p.name.startswith(".") and p.suffix not in (".crdownload", ".part")}
-
-    def chosen_type(self):
-        return self.js("""const s = document.getElementById('SaveFileType');
-                          return s.options[s.selectedIndex].textContent""")
-
-    def selected_band(self):
-        return self.js("""return [...document.querySelectorAll('#BandRows tr')]
-                          .findIndex(r => r.getAttribute('aria-selected') === 'true')""")
-
-    def error_shown(self):
-        """The error display as (caption, message, button texts), or None when closed."""
-        return self.js("""const d = document.getElementById('ErrorDisplay');
-            if (!d.open) return null;
-            return [d.querySelector('h2').textContent, document.getElementById('ErrorText').textContent,
-                    [...d.querySelectorAll('button')].map(b => b.textContent)];""")
-
-    def close_error(self):
-        if self.engine == "firefox":
-            # Firefox driven through WebDriver BiDi delivers Enter to the button (trusted
-            # keydown and keypress) but does not press it; a click is the same button.
-            self.click("ErrorOk")
-        else:
-            self.keys("ErrorOk", Keys.ENTER)
-        self.wait_for("return !document.getElementById('ErrorDisplay').open")
-
-    def save(self, name, type_text, cancel=False):
-        """Saves through the save dialog; returns the downloaded file's path and bytes."""
-        before = self.downloads()
-        self.tab(2)
-        self.click("ButtonSaveResults")
-        self.wait_for("return document.getElementById('SaveDialog1').open")
-        self.assertEqual(self.value("SaveFileName"), "", "the name box starts empty")
-        self.browser.choose("SaveFileType", type_text)
-        self.keys("SaveFileName", name)
-        self.click("SaveCancel" if cancel else "SaveConfirm")
-        self.wait_for("return !document.getElementById('SaveDialog1').open")
-        if cancel:
-            time.sleep(0.5)
-            self.assertEqual(self.downloads(), before)
-            return None, None
-        deadline = time.time() + TIMEOUT
-        while time.time() < deadline:
-            new = list(self.downloads() - before)
-            if new:
-                time.sleep(0.2)
-                return new[0], new[0].read_bytes()
-            time.sleep(0.1)
-        self.fail(f"no download of {name}")
-
-    def golden(self, name, date):
-        return (GOLDEN / name).read_bytes().replace(GOLDEN_DATE, date.encode())
 
 
 class WindowTest(PageTest):
@@ -587,30 +447,6 @@ class AccessibilityTest(PageTest):
 
 
 CASES = (WindowTest, ReportTest, GermanTest, DeviceTest, EarlyClickTest, AccessibilityTest)
-ENGINE_NAMES = {"chromium": "Chromium", "firefox": "Firefox", "webkit": "WebKit"}
-
-
-def _engine_class(case, engine):
-    """case's copy for engine, its cases for other engines skipped with their reason."""
-    skips = {}
-    for name in dir(case):
-        marked = getattr(getattr(case, name), "only_in", None)
-        if marked and engine not in marked[0]:
-            skips[name] = unittest.skip(f"not in {ENGINE_NAMES[engine]}: {marked[1]}")(getattr(case, name))
-    return type(ENGINE_NAMES[engine] + case.__name__, (case,),
-                {"engine": engine, "__module__": case.__module__, **skips})
-
-
-def in_every_engine(module, cases):
-    """Gives `module` each case's copy for every engine run, and the unittest hooks that run
-    them one engine after the other (its browsers closed before the next engine starts)."""
-    copies = [_engine_class(case, engine) for engine in harness.ENGINES for case in cases]
-    module.update((c.__name__, c) for c in copies)
-    module["load_tests"] = lambda loader, tests, pattern: unittest.TestSuite(
-        loader.loadTestsFromTestCase(c) for c in copies)
-    module["tearDownModule"] = harness.quit_browsers
-
-
 in_every_engine(globals(), CASES)
 
 

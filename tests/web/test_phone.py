@@ -12,18 +12,13 @@ import datetime
 import json
 import pathlib
 import sys
-import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness  # noqa: E402
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
-GOLDEN = harness.ROOT / "tests" / "report" / "golden"
-GOLDEN_DATE = b"12/14/2024"
-TIMEOUT = 20
 MIN_TARGET = 44  # CSS px, each way
 MIN_TEXT = 16    # CSS px: below it iPhone browsers zoom into a box on focus
 
@@ -81,22 +76,17 @@ return [doc.scrollWidth, width, out];
 """
 
 
-def us_date(day):
-    return f"{day.month}/{day.day}/{day.year}"
-
-
 class ChromiumTest(unittest.TestCase):
-    """One server and one Chromium for the class."""
+    """One server for the class, and the one Chromium of the file."""
 
     @classmethod
     def setUpClass(cls):
         cls.server = harness.SiteServer()
-        cls.browser = harness.Browser()
+        cls.browser = harness.browser("chromium")
         cls.driver = cls.browser.driver
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.quit()
         cls.server.stop()
 
 
@@ -120,7 +110,7 @@ class PhoneTest(ChromiumTest):
         return self.driver.execute_script(script, *args)
 
     def wait_for(self, script, *args):
-        return WebDriverWait(self.driver, TIMEOUT).until(lambda d: d.execute_script(script, *args))
+        return harness.wait_until(lambda: self.js(script, *args), what=script)
 
     def value(self, id_):
         return self.js("return document.getElementById(arguments[0]).value", id_)
@@ -205,8 +195,7 @@ class PhoneTest(ChromiumTest):
                 self.wait_for("return !document.getElementById('SaveDialog1').open")
 
     def test_both_calculations_and_a_save_with_taps(self):
-        today = us_date(datetime.date.today())
-        golden = (GOLDEN / "calculated.txt").read_bytes().replace(GOLDEN_DATE, today.encode())
+        golden = harness.golden("calculated.txt", harness.us_date(datetime.date.today()))
         for width, height, why in PHONES:
             with self.subTest(size=f"{width}x{height}", why=why):
                 self.phone(width, height)
@@ -216,8 +205,7 @@ class PhoneTest(ChromiumTest):
                     self.tap_and_type("EnterHeight", size)
                     self.tap("ButtonCalcBMI")
                     self.wait_for("return document.getElementById('BMIResult').value === arguments[0]", shown)
-                    self.assertEqual(self.js("""return [...document.querySelectorAll('#BandRows tr')]
-                        .findIndex(r => r.getAttribute('aria-selected') === 'true')"""), band)
+                    self.assertEqual(self.js(harness.SELECTED_BAND_JS), band)
                     self.assertTrue(self.row_in_sight(band), f"band row {band} is off the screen")
                 self.tap("Tab2")
                 self.assertEqual(self.value("EnterHeight2"), "175")
@@ -225,21 +213,15 @@ class PhoneTest(ChromiumTest):
                 self.wait_for("return document.getElementById('EditWeightDiff').value !== ''")
                 self.assertEqual((self.value("SVResult"), self.value("EditWeightDiff")),
                                  ("68,5", "You have to add 6.5 kg."))
-                before = set(pathlib.Path(self.browser.downloads).iterdir())
+                before = harness.downloaded_files(self.browser.downloads)
                 self.tap("ButtonSaveResults")
                 self.check_dialog_fits("SaveDialog1")
                 self.tap_and_type("SaveFileName", f"phone-{width}")
                 self.tap("SaveConfirm")
                 self.wait_for("return !document.getElementById('SaveDialog1').open")
-                deadline = time.time() + TIMEOUT
-                new = []
-                while not new and time.time() < deadline:
-                    new = [p for p in pathlib.Path(self.browser.downloads).iterdir()
-                           if p not in before and not p.name.endswith(".crdownload")]
-                    time.sleep(0.1)
-                self.assertEqual([p.name for p in new], [f"phone-{width}.txt"])
-                time.sleep(0.2)
-                self.assertEqual(new[0].read_bytes(), golden)
+                saved = harness.wait_for_download(self.browser.downloads, before)
+                self.assertEqual(saved.name, f"phone-{width}.txt")
+                self.assertEqual(saved.read_bytes(), golden)
 
     def test_safe_area_insets_are_kept(self):
         # (width, height, insets): a notch at the top when upright, at the side when held
@@ -301,7 +283,7 @@ class InstallTest(ChromiumTest):
     def setUpClass(cls):
         super().setUpClass()
         cls.driver.get(cls.server.url)
-        WebDriverWait(cls.driver, TIMEOUT).until(lambda d: d.execute_script(
+        harness.wait_until(lambda: cls.browser.js(
             "return document.documentElement.dataset.core === 'loaded'"))
         cls.driver.execute_async_script(
             "navigator.serviceWorker.ready.then(() => arguments[arguments.length - 1]())")
@@ -367,6 +349,9 @@ class InstallTest(ChromiumTest):
         href = self.driver.execute_script(
             "return document.querySelector('link[rel=apple-touch-icon]').href")
         self.assertEqual(self.image(href), [180, 180])
+
+
+tearDownModule = harness.quit_browsers
 
 
 if __name__ == "__main__":

@@ -9,22 +9,19 @@ another build reloads once, never showing a broken page. In each engine, as test
 
 Usage: test_update.py [unittest options]. The site comes from build-web/site (or
 SVELTARA_WEB_SITE); SVELTARA_WEB_ENGINES picks engines, as for test_page.py."""
-import email.utils
+import atexit
+import functools
 import hashlib
-import http.server
 import pathlib
 import shutil
-import socketserver
 import subprocess
 import sys
 import tempfile
-import threading
-import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness  # noqa: E402
-from test_page import in_every_engine  # noqa: E402
+from harness import in_every_engine  # noqa: E402
 
 from selenium.common.exceptions import WebDriverException  # noqa: E402
 
@@ -33,111 +30,32 @@ TEXT_A = "calculates optimal body weight"
 TEXT_B = "calculates optimal body weight, version B"
 
 
-class _CachingHandler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-    disable_nagle_algorithm = True  # else a small answer can wait 40 ms for Nagle
-
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        host = self.server.host
-        path = self.path.split("?")[0]
-        if host.offline:  # as a dropped network: no answer at all
-            self.close_connection = True
-            return
-        if self.headers.get("Sec-Fetch-Mode") == "navigate":
-            host.navigations.append(self.path)
-        file = host.file_for(path)
-        if file is None:
-            if path.endswith("/") is False and host.file_for(path + "/") is not None:
-                self.send_response(301)
-                self.send_header("Location", path + "/")
-                self.send_header("Content-Length", "0")
-                self.end_headers()
-                return
-            self.send_error(404)
-            return
-        body = file.read_bytes()
-        etag = '"' + hashlib.sha256(body).hexdigest()[:20] + '"'
-        mtime = int(file.stat().st_mtime)
-        headers = {"ETag": etag, "Last-Modified": email.utils.formatdate(mtime, usegmt=True),
-                   # The worker's script is looked at on every visit; all else is kept an hour.
-                   "Cache-Control": "no-cache" if file.name == "sw.js" else "max-age=3600"}
-        inm = self.headers.get("If-None-Match")
-        ims = self.headers.get("If-Modified-Since")
-        fresh = (inm == etag) if inm is not None else (
-            ims is not None and email.utils.parsedate_to_datetime(ims).timestamp() >= mtime)
-        self.send_response(304 if fresh else 200)
-        for name, value in headers.items():
-            self.send_header(name, value)
-        if fresh:
-            self.send_header("Content-Length", "0")
-            self.end_headers()
-            return
-        self.send_header("Content-Type", harness.MIME.get(file.suffix, "application/octet-stream"))
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-
-class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        if not isinstance(sys.exc_info()[1], ConnectionError):
-            super().handle_error(request, client_address)
-
-
-_PORTS_USED = set()
-
-
-class CachingHost:
-    """Serves folders at path prefixes of 127.0.0.1 with a real host's caching headers.
-    `mount(prefix, folder, mix)` puts `folder` at `prefix` ("/" or "/sveltara/"); `mix`
-    maps a file name to another folder to answer it from, `mix_times` times."""
+class CachingHost(harness.SiteServer):
+    """The site's host with a real host's caching headers: the worker's script looked at on
+    every visit, all else kept an hour, ETag and Last-Modified answered with 304. Serves
+    nothing until `mount(prefix, folder, mix)` puts `folder` at `prefix` ("/" or
+    "/sveltara/"); `mix` maps a file name to another folder to answer it from, `mix_times`
+    times. `url` is the origin, without the slash."""
 
     def __init__(self):
-        self.mounts = {}
         self.mixes = {}
-        self.offline = False
-        self.navigations = []
-        self.lock = threading.Lock()
-        # A port never serves twice: the browser keeps the workers and caches of every origin
-        # it has seen.
-        while True:
-            self.httpd = _Server(("127.0.0.1", 0), _CachingHandler)
-            if self.httpd.server_address[1] not in _PORTS_USED:
-                break
-            self.httpd.server_close()
-        _PORTS_USED.add(self.httpd.server_address[1])
-        self.httpd.host = self
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+        super().__init__(folder=None, validators=True,
+                         cache=lambda file: "no-cache" if file.name == "sw.js" else "max-age=3600")
+        self.url = self.origin
 
     def mount(self, prefix, folder, mix=None, mix_times=0):
+        super().mount(prefix, folder)
         with self.lock:
-            self.mounts[prefix] = pathlib.Path(folder)
             for name, other in (mix or {}).items():
-                self.mixes[prefix + name] = [pathlib.Path(other), mix_times]
+                self.mixes[prefix + name] = [pathlib.Path(other), name, mix_times]
 
     def file_for(self, path):
         with self.lock:
-            prefix = max((p for p in self.mounts if path.startswith(p)), key=len, default=None)
-            if prefix is None:
-                return None
-            rel = path[len(prefix):] or "index.html"
-            folder = self.mounts[prefix]
             mixed = self.mixes.get(path)
-            if mixed and mixed[1] != 0:
-                folder = mixed[0]
-                mixed[1] -= 1
-        file = (folder / rel).resolve()
-        return file if file.is_file() and folder.resolve() in file.parents else None
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+            if mixed and mixed[2] != 0:
+                mixed[2] -= 1
+                return self.file_in(mixed[0], mixed[1])
+        return super().file_for(path)
 
 
 LEGACY_CACHE = "sveltara-0123456789abcdef"
@@ -160,6 +78,17 @@ def make_version_b(site_a, folder):
     assert build_id(folder) != build_id(site_a)
 
 
+@functools.cache
+def versions():
+    """The folders of versions A and B, made once for every class and engine (none changes
+    them), removed at the end."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="sveltara-versions-"))
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+    shutil.copytree(harness.SITE, folder / "a")
+    make_version_b(folder / "a", folder / "b")
+    return folder / "a", folder / "b"
+
+
 class HostTest(unittest.TestCase):
     """Versions A and B of the site, and a caching host of its own for every test: a new
     origin, which no worker or cache of an earlier test answers, in the class's engine's
@@ -168,16 +97,8 @@ class HostTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.folder = pathlib.Path(tempfile.mkdtemp(prefix="sveltara-versions-"))
-        cls.site_a = cls.folder / "a"
-        shutil.copytree(harness.SITE, cls.site_a)
-        cls.site_b = cls.folder / "b"
-        make_version_b(cls.site_a, cls.site_b)
+        cls.site_a, cls.site_b = versions()
         cls.browser = harness.browser(cls.engine)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, ignore_errors=True)
 
     def setUp(self):
         self.host = CachingHost()
@@ -191,19 +112,8 @@ class HostTest(unittest.TestCase):
     def wait_for(self, script, *args):
         """Until script returns a true value; an error while a page is replaced by the next
         (some drivers refuse a script then) is tried again."""
-        deadline = time.monotonic() + TIMEOUT
-        while True:
-            try:
-                result = self.js(script, *args)
-            except (RuntimeError, WebDriverException) as e:
-                result, error = None, e
-            else:
-                error = None
-            if result:
-                return result
-            if time.monotonic() > deadline:
-                self.fail(f"waited {TIMEOUT} s in vain for: {script}" + (f" ({error})" if error else ""))
-            time.sleep(0.05)
+        return harness.wait_until(lambda: self.js(script, *args), TIMEOUT,
+                                  retry=(RuntimeError, WebDriverException), what=script)
 
     def wait_until_loaded(self):
         self.wait_for("return document.readyState === 'complete' && "
