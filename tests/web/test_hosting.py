@@ -265,10 +265,10 @@ class HeadersTest(unittest.TestCase):
         self.assertIn("etag", headers, "a kept file can be revalidated")
 
 
-class HostedUpdateTest(test_update.UpdateTest):
+class HostedUpdateTest(test_update.HostTest):
     """test_update.py's release case, with each real server fed its recipe as the host: the
     page works, and version B replaces A within two reloads, offline too."""
-    test_a_new_version_arrives_and_stays_offline = None  # the caching host's, run there
+    check_update = test_update.UpdateTest.check_update
 
     @classmethod
     def setUpClass(cls):
