@@ -81,7 +81,11 @@ class _Host:
         self.config.write_text(self.configuration(text))
         self.process = None
         self._offline = False
-        self.start()
+        try:
+            self.start()
+        except RuntimeError:
+            shutil.rmtree(self.dir, ignore_errors=True)
+            raise
 
     def mount(self, prefix, folder):
         link = self.root / prefix.strip("/")
