@@ -74,16 +74,16 @@ class _Host:
                 break
         test_update._PORTS_USED.add(self.port)
         self.url = f"http://127.0.0.1:{self.port}"
-        text = recipe(self.name)
-        if recipe_edit:
-            text = fill(text, [recipe_edit])
         self.config = self.dir / "server.conf"
-        self.config.write_text(self.configuration(text))
         self.process = None
         self._offline = False
         try:
+            text = recipe(self.name)
+            if recipe_edit:
+                text = fill(text, [recipe_edit])
+            self.config.write_text(self.configuration(text))
             self.start()
-        except RuntimeError:
+        except (AssertionError, RuntimeError):
             shutil.rmtree(self.dir, ignore_errors=True)
             raise
 
