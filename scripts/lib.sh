@@ -129,9 +129,11 @@ SVELTARA_SCREENSHOT_PACKAGES=(xvfb xdotool x11-apps netpbm)
 SVELTARA_WEB_PACKAGES=(emscripten nodejs googletest cmake ninja-build ccache)
 # The three engines the page's suite runs in: Chromium with its driver; Firefox ESR, driven
 # through its built-in WebDriver BiDi (puppeteer-core from npm, which fetches no browser);
-# WebKitGTK's MiniBrowser with its WebDriver, on a private Xvfb.
+# WebKitGTK's MiniBrowser with its WebDriver, on a private Xvfb. The hosting recipes are
+# tried on nginx and on Apache httpd's server alone (apache2-bin: no service of its own,
+# /etc/mime.types from media-types), each started by its test.
 SVELTARA_WEB_BROWSER_PACKAGES=(chromium chromium-driver python3-selenium firefox-esr
-  webkit2gtk-driver xvfb locales)
+  webkit2gtk-driver xvfb locales nginx apache2-bin media-types)
 
 # reproducible_tarball OUT.tar.gz DIR: DIR's files as a gzip'ed tar that depends on their
 # contents only: names sorted, every time SOURCE_DATE_EPOCH (else the epoch), owner root,

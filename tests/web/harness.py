@@ -226,6 +226,16 @@ class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 _PORTS_USED = set()
 
 
+def fresh_port():
+    """A free port on 127.0.0.1 that no host of this run has served on before (the browser
+    keeps the workers and caches of every origin it has seen)."""
+    while True:
+        port = _free_port()
+        if port not in _PORTS_USED:
+            _PORTS_USED.add(port)
+            return port
+
+
 class SiteServer:
     """Serves `folder` on 127.0.0.1 at a free port until stopped, at `url`; mount() serves
     more folders at path prefixes. A port never serves twice in a run: the browser keeps the

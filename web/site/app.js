@@ -182,6 +182,8 @@ async function start() {
     await corePromise;
   } catch (e) {
     document.documentElement.dataset.core = 'failed';
+    // Too old a browser has its message already (browser-check.js) and no window.
+    if (document.documentElement.dataset.browser === 'unsupported') return;
     await showError($('Caption').textContent, `The calculator could not be loaded: ${e && e.message ? e.message : e}`);
     return;
   }

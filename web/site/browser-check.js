@@ -1,0 +1,21 @@
+// A classic script, so that it runs where the page's modules cannot. A browser without what
+// the page needs (modules, the modal <dialog>, WebAssembly with its exceptions, or the
+// policy's 'wasm-unsafe-eval', without which the page's own policy forbids WebAssembly)
+// shows a message in place of a window whose buttons would do nothing. The versions this
+// names are derived in docs/web.md.
+(function () {
+  var supported = false;
+  try {
+    // The smallest module with an exception tag, as the core has: it compiles only with
+    // WebAssembly's exceptions and under a policy that lets this page compile WebAssembly.
+    new WebAssembly.Module(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 13, 3, 1, 0, 0]));
+    supported = 'noModule' in document.createElement('script') &&
+      typeof HTMLDialogElement === 'function' && 'showModal' in HTMLDialogElement.prototype;
+  } catch (e) {
+    // not compiled: too old, or forbidden by the policy
+  }
+  if (supported) return;
+  document.documentElement.setAttribute('data-browser', 'unsupported');
+  document.getElementById('Form1').style.display = 'none';
+  document.getElementById('Unsupported').hidden = false;
+})();
