@@ -22,7 +22,6 @@
 #include <string>
 
 #include "app/accessibility.h"
-#include "app/build_settings.h"
 #include "app/edit_text.h"
 #include "app/error_display.h"
 #include "app/form_page.h"
@@ -33,6 +32,7 @@
 #include "calc/bmi.h"
 #include "calc/errors.h"
 #include "handlers/handlers.h"
+#include "report/build_settings.h"
 #include "report/program_texts.h"
 #include "report/report.h"
 #include "report/report_file.h"

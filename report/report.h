@@ -53,7 +53,7 @@ struct ReportValues {
   std::string idealWeight;      // empty before the first ideal-weight calculation
   std::string advice;           // editable, so whatever the box holds
   std::string firstTabCaption;  // "Body Mass Index (BMI)"
-  std::string windowCaption;    // "Sveltara 1.1"
+  std::string windowCaption;    // the window's caption, kWindowCaption
   std::string productPageUrl;
 };
 

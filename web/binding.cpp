@@ -4,6 +4,7 @@
 // rather than generated bindings keep the module small and a call cheap.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "calc/bmi.h"
 #include "handlers/handlers.h"
+#include "report/build_settings.h"
 #include "report/program_texts.h"
 #include "report/report.h"
 #include "report/report_bytes.h"
@@ -36,16 +38,6 @@ struct Result {
   std::uint32_t count;
   Text texts[4];
 };
-
-// core.js reads these from the module's memory at the offsets it names (kResult...): a
-// change here fails the build until core.js follows.
-static_assert(sizeof(void*) == 4, "core.js reads pointers as 32-bit words");
-static_assert(offsetof(Result, number) == 0);
-static_assert(offsetof(Result, texts) == 8);
-static_assert(sizeof(Text) == 12);
-static_assert(offsetof(Text, data) == 0);
-static_assert(offsetof(Text, size) == 4);
-static_assert(offsetof(Text, present) == 8);
 
 // The texts a Result points into, one after another (so that JavaScript can decode them in
 // one step), kept until the next call; and where each starts.
@@ -88,10 +80,49 @@ struct In {
   std::uint32_t size;
 };
 
-// core.js writes these as (pointer, length) word pairs.
-static_assert(sizeof(In) == 8);
-static_assert(offsetof(In, data) == 0);
-static_assert(offsetof(In, size) == 4);
+// Where core.js finds the parts of a Result and writes those of an In, in bytes. core.js
+// asks for it once when the core starts (sveltara_layout), so these numbers are the only
+// copy: a change to the structs above reaches the page with the next build.
+struct Layout {
+  std::uint32_t entries;  // the number of entries after this one, which core.js checks
+  std::uint32_t resultNumber;
+  std::uint32_t resultTexts;
+  std::uint32_t textBytes;
+  std::uint32_t textData;
+  std::uint32_t textSize;
+  std::uint32_t textPresent;
+  std::uint32_t inBytes;
+  std::uint32_t inData;
+  std::uint32_t inSize;
+};
+
+constexpr Layout kLayout = {
+    sizeof(Layout) / sizeof(std::uint32_t) - 1,
+    offsetof(Result, number),
+    offsetof(Result, texts),
+    sizeof(Text),
+    offsetof(Text, data),
+    offsetof(Text, size),
+    offsetof(Text, present),
+    sizeof(In),
+    offsetof(In, data),
+    offsetof(In, size),
+};
+
+// core.js reads and writes every part as one 32-bit word of the memory.
+static_assert(sizeof(void*) == 4, "core.js reads pointers as 32-bit words");
+static_assert(sizeof(Result::number) == 4 && sizeof(Text::size) == 4 &&
+              sizeof(Text::present) == 4 && sizeof(In::size) == 4);
+static_assert(alignof(Result) == 4 && alignof(In) == 4);
+constexpr bool WholeWords(const Layout& layout) {
+  for (std::uint32_t bytes :
+       {layout.resultNumber, layout.resultTexts, layout.textBytes, layout.textData, layout.textSize,
+        layout.textPresent, layout.inBytes, layout.inData, layout.inSize}) {
+    if (bytes % 4 != 0) return false;
+  }
+  return true;
+}
+static_assert(WholeWords(kLayout));
 
 std::string Copy(const In& in) {
   return std::string(in.data, in.size);
@@ -100,6 +131,11 @@ std::string Copy(const In& in) {
 }  // namespace
 
 extern "C" {
+
+// The layout of a result and of an input text (kLayout), as 32-bit words.
+const Layout* sveltara_layout() {
+  return &kLayout;
+}
 
 // Room for `size` bytes of input texts, reused by every call (the page's texts are short; a
 // report's values are a few hundred bytes). It stays at its address until a larger size is
@@ -110,13 +146,13 @@ char* sveltara_input(std::uint32_t size) {
   return input.data();
 }
 
-// The first page's Calculate: texts[0] BMIResult, then number = BmiCategory (-1 when not
-// written), texts[1] the error message as shown.
-const Result* sveltara_bmi(const char* weight, std::uint32_t weightSize, const char* height,
-                           std::uint32_t heightSize, char32_t decimalSeparator) {
+// The first page's Calculate, from two texts (weight, height): texts[0] BMIResult, then
+// number = BmiCategory (-1 when not written), texts[1] the error message as shown.
+const Result* sveltara_bmi(const In* boxes, char32_t decimalSeparator) {
   Clear();
-  sveltara::BmiWrites writes = sveltara::BmiClick(
-      View(weight, weightSize), View(height, heightSize), PageSeparator(decimalSeparator));
+  sveltara::BmiWrites writes =
+      sveltara::BmiClick(View(boxes[0].data, boxes[0].size), View(boxes[1].data, boxes[1].size),
+                         PageSeparator(decimalSeparator));
   PutIf(0, writes.bmiResult);
   result.number = writes.bmiCategory.value_or(-1);
   PutIf(1, writes.error ? std::optional(sveltara::WithFullStop(*writes.error)) : std::nullopt);
@@ -157,12 +193,11 @@ const Result* sveltara_report_bytes(std::int32_t layout, const In* values) {
   return &result;
 }
 
-// The name a typed file name becomes for the save dialog's type `fileType` (counted from 1):
-// texts[0].
-const Result* sveltara_report_file_name(const char* typed, std::uint32_t size,
-                                        std::int32_t fileType) {
+// The name a typed file name (one text) becomes for the save dialog's type `fileType`
+// (counted from 1): texts[0].
+const Result* sveltara_report_file_name(const In* typed, std::int32_t fileType) {
   Clear();
-  Put(0, sveltara::ReportFileName(View(typed, size), fileType));
+  Put(0, sveltara::ReportFileName(View(typed->data, typed->size), fileType));
   return &result;
 }
 
@@ -192,9 +227,9 @@ const Result* sveltara_file_type(std::int32_t index) {
 const Result* sveltara_fixed_text(std::int32_t which) {
   Clear();
   static constexpr std::string_view kFixed[][2] = {
-      {"windowCaption", sveltara::kWindowCaption},   {"aboutTitle", sveltara::kAboutTitle},
-      {"productPageUrl", SVELTARA_PRODUCT_PAGE_URL}, {"authorName", SVELTARA_AUTHOR},
-      {"contactAddress", SVELTARA_CONTACT},
+      {"windowCaption", sveltara::kWindowCaption}, {"aboutTitle", sveltara::kAboutTitle},
+      {"description", sveltara::kDescription},     {"productPageUrl", sveltara::ProductPageUrl},
+      {"authorName", sveltara::AuthorName},        {"contactAddress", sveltara::ContactAddress},
   };
   if (which >= 0 && static_cast<std::size_t>(which) < std::size(kFixed)) {
     Put(0, kFixed[which][0]);

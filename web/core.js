@@ -18,14 +18,35 @@ export async function loadCore(moduleOptions = {}) {
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-// Where a result's parts lie in the core's memory (binding.cpp's Result, Text and In; its
-// static_asserts hold these): the number at byte 0, then texts of three words each (data,
-// size, present) from byte 8; an input text is two words (data, size).
-const RESULT_TEXTS_WORD = 2;
-const TEXT_WORDS = 3;
-const IN_BYTES = 8;
+// The names of the core's layout (binding.cpp's Layout), in its order: where a result's
+// number and texts (data, size, present) lie, and an input text's (data, size), in bytes.
+const LAYOUT = ['resultNumber', 'resultTexts', 'textBytes', 'textData', 'textSize',
+                'textPresent', 'inBytes', 'inData', 'inSize'];
+
+// The layout of `module`, a loaded core, as the core gives it.
+export function coreLayout(module) {
+  const at = module._sveltara_layout() >> 2;
+  const words = module.HEAPU32;
+  if (words[at] !== LAYOUT.length) {
+    throw new Error(`The core's layout has ${words[at]} entries; core.js knows ${LAYOUT.length}`);
+  }
+  return Object.freeze(Object.fromEntries(LAYOUT.map((name, i) => [name, words[at + 1 + i]])));
+}
 
 function makeCore(module) {
+  // The layout in 32-bit words, as the memory is indexed below; read once.
+  const layout = coreLayout(module);
+  const numberWord = layout.resultNumber >> 2;
+  const textsWord = layout.resultTexts >> 2;
+  const textWords = layout.textBytes >> 2;
+  const dataWord = layout.textData >> 2;
+  const sizeWord = layout.textSize >> 2;
+  const presentWord = layout.textPresent >> 2;
+  const inBytes = layout.inBytes;
+  const inWords = layout.inBytes >> 2;
+  const inDataWord = layout.inData >> 2;
+  const inSizeWord = layout.inSize >> 2;
+
   // The module's exported functions, looked up at each call: the loader puts the instance's
   // own function in place of its forwarding wrapper at the first call.
   // Views of the core's memory. Growing the memory (only ever during a call) detaches the
@@ -42,7 +63,7 @@ function makeCore(module) {
   // Writes `texts` as UTF-8 into the core's input room, after a table of (pointer, length)
   // pairs; returns the table's address.
   function putTexts(texts) {
-    let size = texts.length * IN_BYTES;
+    let size = texts.length * inBytes;
     for (let i = 0; i < texts.length; i++) size += texts[i].length * 3;
     if (size > inputSize) {
       inputSize = Math.max(size, 1024);
@@ -51,11 +72,11 @@ function makeCore(module) {
     const base = inputBase;
     const heap = bytes();
     const table = words();
-    let at = base + texts.length * IN_BYTES;
-    for (let i = 0, entry = base >> 2; i < texts.length; i++, entry += 2) {
+    let at = base + texts.length * inBytes;
+    for (let i = 0, entry = base >> 2; i < texts.length; i++, entry += inWords) {
       const length = putText(heap, at, texts[i]);
-      table[entry] = at;
-      table[entry + 1] = length;
+      table[entry + inDataWord] = at;
+      table[entry + inSizeWord] = length;
       at += length;
     }
     return base;
@@ -90,22 +111,22 @@ function makeCore(module) {
   function resultTexts(result, count) {
     const table = words();
     const heap = bytes();
-    const first = (result >> 2) + RESULT_TEXTS_WORD;
+    const first = (result >> 2) + textsWord;
     let start = Infinity;
     let end = 0;
-    for (let i = 0, entry = first; i < count; i++, entry += TEXT_WORDS) {
-      if (table[entry + 2] === 0) continue;
-      start = Math.min(start, table[entry]);
-      end = Math.max(end, table[entry] + table[entry + 1]);
+    for (let i = 0, entry = first; i < count; i++, entry += textWords) {
+      if (table[entry + presentWord] === 0) continue;
+      start = Math.min(start, table[entry + dataWord]);
+      end = Math.max(end, table[entry + dataWord] + table[entry + sizeWord]);
     }
     const texts = new Array(count);  // a hole reads as undefined
     if (end === 0) return texts;
     const whole = readText(heap, start, end - start);
     const ascii = whole.length === end - start;
-    for (let i = 0, entry = first; i < count; i++, entry += TEXT_WORDS) {
-      if (table[entry + 2] === 0) continue;
-      const at = table[entry];
-      const length = table[entry + 1];
+    for (let i = 0, entry = first; i < count; i++, entry += textWords) {
+      if (table[entry + presentWord] === 0) continue;
+      const at = table[entry + dataWord];
+      const length = table[entry + sizeWord];
       texts[i] = ascii ? whole.substring(at - start, at - start + length)
                        : readText(heap, at, length);
     }
@@ -116,8 +137,9 @@ function makeCore(module) {
 
   function resultBytes(result) {
     const table = words();
-    const entry = (result >> 2) + RESULT_TEXTS_WORD;
-    return bytes().slice(table[entry], table[entry] + table[entry + 1]);
+    const entry = (result >> 2) + textsWord;
+    const at = table[entry + dataWord];
+    return bytes().slice(at, at + table[entry + sizeWord]);
   }
 
   const separator = (decimalSeparator) => String(decimalSeparator).codePointAt(0) ?? 0x2e;
@@ -127,8 +149,9 @@ function makeCore(module) {
     for (let i = 0, texts; (texts = item(i)) !== null; i++) items.push(texts);
     return items;
   };
-  const texts = (result, count) => (words()[(result >> 2) + RESULT_TEXTS_WORD + 2] === 0
+  const texts = (result, count) => (words()[(result >> 2) + textsWord + presentWord] === 0
     ? null : resultTexts(result, count));
+  const resultNumber = (result) => words()[(result >> 2) + numberWord] | 0;
 
   const fixedTexts = Object.fromEntries(list((i) => texts(module._sveltara_fixed_text(i), 2)));
   const bands = list((row) => texts(module._sveltara_band(row), 2))
@@ -136,7 +159,7 @@ function makeCore(module) {
   const fileTypes = list((i) => {
     const result = module._sveltara_file_type(i + 1);
     const found = texts(result, 2);
-    return found && Object.freeze({label: found[0], extension: found[1], layout: words()[result >> 2]});
+    return found && Object.freeze({label: found[0], extension: found[1], layout: resultNumber(result)});
   });
   const reportFields = list((i) => texts(module._sveltara_report_field(i), 1)).map(([name]) => name);
 
@@ -147,14 +170,12 @@ function makeCore(module) {
     fileTypes: Object.freeze(fileTypes),
 
     calculateBmi({weight, height}, decimalSeparator) {
-      const table = putTexts([String(weight), String(height)]);
-      const t = words();
-      const result = module._sveltara_bmi(t[table >> 2], t[(table >> 2) + 1], t[(table >> 2) + 2],
-                                 t[(table >> 2) + 3], separator(decimalSeparator));
+      const result = module._sveltara_bmi(putTexts([String(weight), String(height)]),
+                                          separator(decimalSeparator));
       const [bmiResult, error] = resultTexts(result, 2);
       const writes = {};
       if (bmiResult !== undefined) writes.BMIResult = bmiResult;
-      const band = words()[result >> 2] | 0;
+      const band = resultNumber(result);
       if (band >= 0) writes.BmiCategory = band;
       return {writes, error: error ?? null};
     },
@@ -179,9 +200,8 @@ function makeCore(module) {
     },
 
     reportFileName(typedName, fileType) {
-      const table = putTexts([String(typedName)]);
-      const t = words();
-      return resultText(module._sveltara_report_file_name(t[table >> 2], t[(table >> 2) + 1], fileType), 0);
+      return resultText(module._sveltara_report_file_name(putTexts([String(typedName)]), fileType),
+                        0);
     },
   });
 }

@@ -4,8 +4,16 @@ target_sources(sveltara PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/windows/dll_search.c
 
 # The Windows resources of sveltara.exe (windows/sveltara.rc.in): the icon, the version
 # information (four-part version, product, description, company and copyright from the build
-# settings) and the manifest.
-set(SVELTARA_RC_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
+# settings) and the manifest (windows/sveltara.manifest.in), both with the project's version.
+# Windows counts four parts; those the project's version leaves out are 0.
+set(SVELTARA_RC_VERSION "${PROJECT_VERSION_MAJOR}")
+foreach(_part MINOR PATCH TWEAK)
+  if("${PROJECT_VERSION_${_part}}" STREQUAL "")
+    string(APPEND SVELTARA_RC_VERSION ".0")
+  else()
+    string(APPEND SVELTARA_RC_VERSION ".${PROJECT_VERSION_${_part}}")
+  endif()
+endforeach()
 string(REPLACE "." "," SVELTARA_RC_VERSION_COMMAS "${SVELTARA_RC_VERSION}")
 
 # The copyright's year is the licence's; the holder is the author this build credits.
@@ -21,7 +29,8 @@ sveltara_rc_string(SVELTARA_RC_AUTHOR "${SVELTARA_AUTHOR}")
 sveltara_rc_string(SVELTARA_RC_DESCRIPTION "${PROJECT_DESCRIPTION}")
 sveltara_rc_string(SVELTARA_RC_COPYRIGHT "Copyright (c) ${_year} ${SVELTARA_AUTHOR}")
 set(SVELTARA_RC_ICON ${PROJECT_SOURCE_DIR}/packaging/icons/sveltara.ico)
-set(SVELTARA_RC_MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/windows/sveltara.manifest)
+set(SVELTARA_RC_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/generated/sveltara.manifest)
+configure_file(windows/sveltara.manifest.in ${SVELTARA_RC_MANIFEST} @ONLY)
 
 configure_file(windows/sveltara.rc.in ${CMAKE_CURRENT_BINARY_DIR}/generated/sveltara.rc @ONLY)
 target_sources(sveltara PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated/sveltara.rc)

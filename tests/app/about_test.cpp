@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "app/build_settings.h"
+#include "report/build_settings.h"
 #include "tests/app/window_fixture.h"
 
 namespace sveltara::testing {

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/build_settings.h"
+#include "report/build_settings.h"
 #include "tests/app/window_fixture.h"
 
 namespace sveltara::testing {

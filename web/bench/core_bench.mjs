@@ -7,7 +7,7 @@ import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
 const site = resolve(process.argv[2] ?? 'build-web/site');
-const {loadCore} = await import(pathToFileURL(join(site, 'core.js')).href);
+const {loadCore, coreLayout} = await import(pathToFileURL(join(site, 'core.js')).href);
 const core = await loadCore({wasmBinary: readFileSync(join(site, 'sveltara-core.wasm'))});
 
 const BATCH = 20000;
@@ -39,12 +39,14 @@ const {default: createModule} = await import(pathToFileURL(join(site, 'sveltara-
 const module = await createModule({wasmBinary: readFileSync(join(site, 'sveltara-core.wasm'))});
 const idealWeightTable = (() => {
   const texts = ['175', '16', '23', '88', '62', ''];
+  const {inBytes, inData, inSize} = coreLayout(module);
   const base = module._sveltara_input(256);
-  let at = base + texts.length * 8;
+  let at = base + texts.length * inBytes;
   texts.forEach((text, i) => {
+    const entry = base + i * inBytes;
     module.HEAPU8.set(new TextEncoder().encode(text), at);
-    module.HEAPU32[(base >> 2) + 2 * i] = at;
-    module.HEAPU32[(base >> 2) + 2 * i + 1] = text.length;
+    module.HEAPU32[(entry + inData) >> 2] = at;
+    module.HEAPU32[(entry + inSize) >> 2] = text.length;
     at += text.length;
   });
   return base;
