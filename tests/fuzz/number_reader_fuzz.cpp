@@ -45,18 +45,29 @@ std::optional<std::string> Utf8Of(char32_t separator) {
 
 // The C library's correctly rounded reading of an accepted text, with "." put in place of
 // the separator (`mark`, its bytes): an independent judge of the value. False when it finds
-// no number there (a lone separator, which reads as zero here).
-bool CLibraryReading(std::string_view text, const std::string& mark, long double& value) {
+// no number there (a lone separator, which reads as zero here); `whole` tells whether it read
+// to the end.
+bool CLibraryReading(std::string_view text, const std::string& mark, long double& value,
+                     bool* whole = nullptr) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
   std::string c(text);
   if (const std::size_t at = c.find(mark); at != std::string::npos) c.replace(at, mark.size(), ".");
   char* end = nullptr;
   value = strtold_l(c.c_str(), &end, cLocale);
+  if (whole != nullptr) *whole = end == c.c_str() + c.size();
   return end != c.c_str();
 }
 
-void CheckWriting(long double value, char32_t separator) {
+void CheckWriting(long double value, char32_t separator, const std::optional<std::string>& mark) {
   const std::string written = FloatToStr(value, separator);
+  if (!SeparatorIsSyntax(separator) && mark) {
+    // The separator is written in its own UTF-8 form: with "." there, the C library reads
+    // the whole text.
+    long double ignored = 0.0L;
+    bool whole = false;
+    CLibraryReading(written, *mark, ignored, &whole);
+    Check(whole, "written " + Shown(written) + " holds other bytes than the separator's");
+  }
   if (value == 0.0L) {
     Check(written == "0", "zero written as " + Shown(written));
   } else {
@@ -107,7 +118,7 @@ void Run(const Input& input) {
       Check(value == 0.0L, Shown(text) + " has no digits but reads as a number");
     }
   }
-  CheckWriting(value, input.separator);
+  CheckWriting(value, input.separator, mark);
 }
 
 }  // namespace
