@@ -80,7 +80,8 @@ void SetFontColor(QWidget* widget, const QColor& color) {
 QString ReportTypeFilter() {
   QStringList parts;
   for (const ReportFileType& type : kReportFileTypes) {
-    const QString extension = QString::fromUtf8(type.extension.data(), type.extension.size());
+    const QString extension =
+        QString::fromUtf8(type.extension.data(), static_cast<qsizetype>(type.extension.size()));
     parts << QString::fromStdString(ReportFileTypeLabel(type)) << QStringLiteral("*.") + extension;
   }
   return parts.join(QLatin1Char('|'));
@@ -89,7 +90,9 @@ QString ReportTypeFilter() {
 }  // namespace
 
 char32_t SystemDecimalSeparator() {
-  const QList<uint> point = QLocale::system().decimalPoint().toUcs4();
+  // The default locale is the system's unless one is set, which lets a test stand in for a
+  // change of the regional settings.
+  const QList<uint> point = QLocale().decimalPoint().toUcs4();
   return point.isEmpty() ? U'.' : static_cast<char32_t>(point.front());
 }
 

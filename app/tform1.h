@@ -64,8 +64,8 @@ class TForm1 : public QWidget {
 // The one window while it exists (set as soon as its construction begins).
 extern TForm1* Form1;
 
-// The user's decimal separator: the first character of the system locale's, or "." when
-// the locale has none.
+// The user's decimal separator: the first character of the default locale's (the system's
+// unless the program sets another), or "." when the locale has none.
 char32_t SystemDecimalSeparator();
 
 // The position that centres a window of `size` on the whole virtual desktop `desktop`,

@@ -2,15 +2,9 @@
 
 #include "calc/extended.h"
 #include "calc/numbers.h"
+#include "calc/units.h"
 
 namespace sveltara {
-
-namespace {
-
-// The extended value nearest to 0.01 (not the double nearest to it).
-constexpr fp::Extended kCentimetresToMetres = fp::Constant(0xA3D70A3D70A3D70A, -70);
-
-}  // namespace
 
 int BmiBandIndex(float f) {
   int index = 0;

@@ -2,13 +2,13 @@
 
 #include "calc/extended.h"
 #include "calc/numbers.h"
+#include "calc/units.h"
 
 namespace sveltara {
 
 namespace {
 
 // Each constant takes part at the width it is stored at: the last bits of Q depend on it.
-constexpr fp::Extended kCentimetresToMetres = fp::Constant(0xA3D70A3D70A3D70A, -70);  // 0.01
 constexpr float kReferenceWrist = 15.0f;
 constexpr float kReferenceBmi = 21.5f;
 constexpr float kReferenceAnkle = 21.0f;

@@ -18,9 +18,12 @@ inline constexpr char32_t kResultSeparator = U',';
 // rule: the separator of the regional settings, nothing else. The web page also accepts "."
 // and "," (`alsoPointOrComma`): a phone's decimal keypad offers the separator of the device's
 // region, which need not be the browser language's, and a person must be able to type a
-// fraction. No accepted text changes its value and none reads two ways: the regional
-// separator is tried first, a number holds at most one separator, and no thousands
-// separators are accepted. Numbers are always written with `regional`.
+// fraction. The regional separator is tried first, so a text it reads keeps its value; a
+// text it refuses is then read with "." or ",". A number holds at most one separator and no
+// thousands separators are accepted, so on a page whose separator is "." the text "1,000"
+// reads as 1, where it was refused before (and "1.000" under ","). A thousands group needs
+// three digits after its mark and the boxes hold at most four characters, so no such text
+// can be typed there. Numbers are always written with `regional`.
 struct DecimalSeparator {
   char32_t regional;
   bool alsoPointOrComma = false;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "test_support.h"
@@ -35,16 +37,28 @@ const Row kRows[] = {
     {"-62", "175", "-20,2", 0}, {"1e19", "175", "3265305992669167616,0", 7},
 };
 
+// At 200 cm the BMI is exactly a quarter of the weight: each bound between bands with a row
+// on it and one just below, so that a bound moved either way shows.
+const Row kBoundRows[] = {
+    {"59.9", "200", "14,9", 0},  {"60", "200", "15,0", 1},    {"63.9", "200", "15,9", 1},
+    {"64", "200", "16,0", 2},    {"73.9", "200", "18,4", 2},  {"74", "200", "18,5", 3},
+    {"99.9", "200", "24,9", 3},  {"100", "200", "25,0", 4},   {"119.9", "200", "29,9", 4},
+    {"120", "200", "30,0", 5},   {"139.9", "200", "34,9", 5}, {"140", "200", "35,0", 6},
+    {"159.9", "200", "39,9", 6}, {"160", "200", "40,0", 7},
+};
+
 class BmiRowsTest : public ::testing::TestWithParam<char32_t> {};
 
 TEST_P(BmiRowsTest, WorkedExamples) {
   const char32_t separator = GetParam();
-  for (const Row& row : kRows) {
-    const std::string weight = Typed(row.weight, separator);
-    const std::string height = Typed(row.height, separator);
-    const BmiCalculation c = CalculateBmi(weight, height, separator);
-    EXPECT_EQ(c.text, row.text) << weight << " kg, " << height << " cm";
-    EXPECT_EQ(c.band, row.band) << weight << " kg, " << height << " cm";
+  for (const auto& rows : {std::span<const Row>(kRows), std::span<const Row>(kBoundRows)}) {
+    for (const Row& row : rows) {
+      const std::string weight = Typed(row.weight, separator);
+      const std::string height = Typed(row.height, separator);
+      const BmiCalculation c = CalculateBmi(weight, height, separator);
+      EXPECT_EQ(c.text, row.text) << weight << " kg, " << height << " cm";
+      EXPECT_EQ(c.band, row.band) << weight << " kg, " << height << " cm";
+    }
   }
 }
 
@@ -153,6 +167,23 @@ TEST(BmiTest, CommaLocale) {
   const BmiCalculation c = CalculateBmi("62,5", "175", U',');
   EXPECT_EQ(c.text, "20,4");
   EXPECT_EQ(c.band, 3);
+}
+
+TEST(BmiTest, EachBandHasItsCaptions) {
+  const struct {
+    const char* caption;
+    const char* result;
+  } expected[] = {
+      {"< 15.0", "Very severely underweight"}, {"15.0 - 16.0", "Severely underweight"},
+      {"16.0 - 18.5", "Underweight"},          {"18.5 - 25", "Normal weight"},
+      {"25.0 - 30.0", "Overweight"},           {"30.0 - 35.0", "Moderately obese"},
+      {"35.0 - 40.0", "Severely obese"},       {"> 40.0", "Very severely obese"},
+  };
+  ASSERT_EQ(std::size(expected), kBmiBands.size());
+  for (std::size_t i = 0; i < kBmiBands.size(); ++i) {
+    EXPECT_STREQ(kBmiBands[i].caption, expected[i].caption) << i;
+    EXPECT_STREQ(kBmiBands[i].result, expected[i].result) << i;
+  }
 }
 
 TEST(BmiTest, BandBoundsBelongToTheBandAbove) {

@@ -70,8 +70,15 @@ TEST(FloatToStrTest, UsesTheDecimalSeparatorGiven) {
   EXPECT_EQ(FloatToStr(X(6.5L), U','), "6,5");
   EXPECT_EQ(FloatToStr(X(static_cast<long double>(0.6f)), U','), "0,600000023841858");
   EXPECT_EQ(FloatToStr(X(-1.5e-7L), U','), "-1,5E-7");
+  // The separator's UTF-8 form in each of its lengths.
   EXPECT_EQ(FloatToStr(X(0.25L), U'\u066B'),
             "0\xD9\xAB"
+            "25");
+  EXPECT_EQ(FloatToStr(X(0.25L), U'\u2396'),
+            "0\xE2\x8E\x96"
+            "25");
+  EXPECT_EQ(FloatToStr(X(0.25L), U'\U0001F538'),
+            "0\xF0\x9F\x94\xB8"
             "25");
 }
 

@@ -92,6 +92,11 @@ TEST(ReportFileName, GetsTheTypesExtensionAndLosesPathCharacters) {
       {"a*b?c\"d<e>f|g", 1, "abcdefg.txt"},
       {"tab\there", 1, "tabhere.txt"},
       {"  spaced  ", 1, "spaced.txt"},
+      {" my  report~ ", 1, "my  report~.txt"},  // spaces inside are kept, and "~"
+      {"a\x7F"
+       "b\x1F"
+       "c",
+       1, "abc.txt"},  // DEL and the controls below the space go
       {"caf\xC3\xA9", 1, "caf\xC3\xA9.txt"},
       {"", 1, ""},
       {"   ", 1, ""},

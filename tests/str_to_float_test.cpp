@@ -149,12 +149,25 @@ TEST(StrToFloatTest, PointOrCommaAlsoReadWhereAsked) {
 }
 
 TEST(StrToFloatTest, SeparatorOutsideAscii) {
-  // U+066B ARABIC DECIMAL SEPARATOR, two bytes in UTF-8.
-  EXPECT_EQ(Hex(StrToFloat("62\xD9\xAB"
-                           "5",
-                           U'\u066B')),
-            Hex(62.5L));
-  EXPECT_EQ(ErrorOf([] { StrToFloat("62.5", U'\u066B'); }), NotANumber("62.5"));
+  // The separator as UTF-8 bytes written out here, one row for each length of its form.
+  const struct {
+    char32_t separator;
+    const char* text;
+  } cases[] = {
+      {U'\u066B',
+       "62\xD9\xAB"
+       "5"},  // ARABIC DECIMAL SEPARATOR
+      {U'\u2396',
+       "62\xE2\x8E\x96"
+       "5"},  // DECIMAL SEPARATOR KEY SYMBOL
+      {U'\U0001F538',
+       "62\xF0\x9F\x94\xB8"
+       "5"},  // beyond U+FFFF
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Hex(StrToFloat(c.text, c.separator)), Hex(62.5L)) << c.text;
+    EXPECT_EQ(ErrorOf([&c] { StrToFloat("62.5", c.separator); }), NotANumber("62.5")) << c.text;
+  }
 }
 
 TEST(StrToFloatTest, DigitsBeyondWhatMattersStillDecideTheRounding) {

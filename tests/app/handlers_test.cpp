@@ -1,6 +1,8 @@
 // Both "Calculate" buttons through the window, the error display with its partial effects,
 // and the real message box.
+#include <QLocale>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 #include <stdexcept>
 
@@ -30,6 +32,28 @@ TEST_F(WindowTest, BmiButtonShowsTheResultAndKeepsTheBand) {
     EXPECT_EQ(Text("EnterWeight"), QString::fromLatin1(row.weight)) << "inputs stay as typed";
   }
   EXPECT_TRUE(errors.empty());
+}
+
+// The regional settings changed while the program runs: Qt tells the application, which
+// tells every window; the next calculation reads with the new separator.
+TEST_F(WindowTest, ADecimalSeparatorChangedWhileRunningTakesEffect) {
+  const auto announce = [] {
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &change);
+  };
+  const QLocale before;
+  const auto restore = qScopeGuard([&] {
+    QLocale::setDefault(before);
+    announce();
+  });
+  ASSERT_EQ(form->DecimalSeparator(), U'.');
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  announce();
+  EXPECT_EQ(form->DecimalSeparator(), U',');
+  Set("EnterWeight", "62,5");
+  Click("ButtonCalcBMI");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(Text("BMIResult"), QStringLiteral("20,4"));
 }
 
 struct FailingBmi {

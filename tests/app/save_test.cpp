@@ -179,6 +179,16 @@ TEST_F(SaveTest, TheTypeDecidesTheLayoutAndTheExtensionOfABareName) {
   EXPECT_TRUE(errors.empty());
 }
 
+// The extension is decided on the name alone: a folder with a full stop in its name (a user
+// folder such as "j.smith") must not count as the name's extension.
+TEST_F(SaveTest, ABareNameInAFolderWithAFullStopGetsTheExtension) {
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("j.smith")));
+  SaveResults({.type = 2, .folder = In("j.smith"), .name = QStringLiteral("report")});
+  EXPECT_EQ(Contents(In("j.smith/report.html")), GoldenToday("defaults.html"));
+  EXPECT_EQ(Entries(In("j.smith")).size(), 1);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(SaveTest, TheSecondDialogStartsAfreshButKeepsTheType) {
   SaveAs(2, "first.html");
   CalculateBoth();

@@ -3,10 +3,14 @@
 
 #include <locale.h>
 #include <stdlib.h>
+#include <uchar.h>
 
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cwchar>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,27 +29,45 @@ bool SeparatorIsSyntax(char32_t separator) {
          separator == U'e' || separator == U'E' || separator == U' ';
 }
 
-std::string Utf8Of(char32_t separator) {
-  // FloatToStr writes the separator exactly as StrToFloat expects it; ask it.
-  const std::string one = FloatToStr(1.5L, separator);
-  return one.substr(1, one.size() - 2);
+// The separator's UTF-8 bytes from the C library rather than from the code under test;
+// nothing for a value that is no Unicode character (a surrogate, or beyond U+10FFFF).
+std::optional<std::string> Utf8Of(char32_t separator) {
+  if ((separator >= 0xD800 && separator <= 0xDFFF) || separator > 0x10FFFF) return std::nullopt;
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+  const locale_t previous = uselocale(utf8);
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const std::size_t length = c32rtomb(bytes, separator, &state);
+  uselocale(previous);
+  if (length == static_cast<std::size_t>(-1)) return std::nullopt;
+  return std::string(bytes, length);
 }
 
 // The C library's correctly rounded reading of an accepted text, with "." put in place of
-// the separator: an independent judge of the value. False when it finds no number there (a
-// lone separator, which reads as zero here).
-bool CLibraryReading(std::string_view text, char32_t separator, long double& value) {
+// the separator (`mark`, its bytes): an independent judge of the value. False when it finds
+// no number there (a lone separator, which reads as zero here); `whole` tells whether it read
+// to the end.
+bool CLibraryReading(std::string_view text, const std::string& mark, long double& value,
+                     bool* whole = nullptr) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
   std::string c(text);
-  const std::string mark = Utf8Of(separator);
   if (const std::size_t at = c.find(mark); at != std::string::npos) c.replace(at, mark.size(), ".");
   char* end = nullptr;
   value = strtold_l(c.c_str(), &end, cLocale);
+  if (whole != nullptr) *whole = end == c.c_str() + c.size();
   return end != c.c_str();
 }
 
-void CheckWriting(long double value, char32_t separator) {
+void CheckWriting(long double value, char32_t separator, const std::optional<std::string>& mark) {
   const std::string written = FloatToStr(value, separator);
+  if (!SeparatorIsSyntax(separator) && mark) {
+    // The separator is written in its own UTF-8 form: with "." there, the C library reads
+    // the whole text.
+    long double ignored = 0.0L;
+    bool whole = false;
+    CLibraryReading(written, *mark, ignored, &whole);
+    Check(whole, "written " + Shown(written) + " holds other bytes than the separator's");
+  }
   if (value == 0.0L) {
     Check(written == "0", "zero written as " + Shown(written));
   } else {
@@ -86,16 +108,17 @@ void Run(const Input& input) {
     return;
   }
   Check(std::isfinite(value), "a value beyond the range was read");
-  if (!SeparatorIsSyntax(input.separator)) {
+  const std::optional<std::string> mark = Utf8Of(input.separator);
+  if (!SeparatorIsSyntax(input.separator) && mark) {
     long double expected = 0.0L;
-    if (CLibraryReading(text, input.separator, expected)) {
+    if (CLibraryReading(text, *mark, expected)) {
       Check(value == expected && std::signbit(value) == std::signbit(expected),
             Shown(text) + " reads other than the C library reads it");
     } else {
       Check(value == 0.0L, Shown(text) + " has no digits but reads as a number");
     }
   }
-  CheckWriting(value, input.separator);
+  CheckWriting(value, input.separator, mark);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace {
 using testing::CalculatedValues;
 using testing::DefaultValues;
 using testing::Golden;
+using testing::kGoldenDate;
 using testing::Lines;
 
 struct GoldenCase {
@@ -74,6 +76,18 @@ TEST(Report, TypedMarkupIsEscapedInHtmlOnly) {
             "<tr bgcolor=linen><td>Your Weight (kg):</td><td>"
             "&lt;b&gt;62&lt;/b&gt;&amp;&quot;x&quot;</td></tr>");
   EXPECT_EQ(html.at(17), "<tr bgcolor=linen><td>Sveltara Result</td><td>a&lt;b&gt;c</td></tr>");
+}
+
+// Every value, the date, the address and the captions included: the golden values hold no
+// character that needs an entity.
+TEST(Report, EveryFieldIsEscapedInHtml) {
+  for (const ReportField& field : kReportFields) {
+    ReportValues v = CalculatedValues();
+    v.*field.value = "<i>&\"";
+    const std::string bytes = ReportBytesUtf8(Lines(ReportLayout::Html, v));
+    EXPECT_EQ(bytes.find("<i>"), std::string::npos) << field.name;
+    EXPECT_NE(bytes.find("&lt;i&gt;&amp;&quot;"), std::string::npos) << field.name;
+  }
 }
 
 TEST(Report, HtmlEscapingKeepsTextsThatCannotBeMarkup) {
@@ -164,8 +178,6 @@ TEST(ReportFileTypes, EachTypeNamesItsExtensionAndLayout) {
     EXPECT_EQ(ReportFileTypeLabel(*type), c.label);
     EXPECT_EQ(type->extension, c.extension);
     EXPECT_EQ(type->layout, c.layout);
-    // The dialogs hand over the selection counted from 1, which is the layout's number.
-    EXPECT_EQ(static_cast<int>(type->layout), c.index);
   }
   for (const int outside : {-1, 0, 3}) {
     EXPECT_EQ(ReportFileTypeAt(outside), nullptr) << outside;
@@ -195,23 +207,39 @@ TEST(ReportFileTypes, ANameWithoutAFullStopGetsTheTypesExtension) {
   }
 }
 
-// A field added to ReportValues but not to the list would reach the page's reports empty.
-TEST(ReportFields, NameEveryFieldOnceInTheStructsOrder) {
+// The page hands the values over as a list in the order of kReportFields, each under the
+// name of its box. Whatever that order, each name must lead to its own field, every field
+// must be named once (two names for one field leave another empty), and a report built that
+// way must be the golden one.
+TEST(ReportFields, EachNameLeadsToItsOwnFieldOnce) {
   ASSERT_EQ(std::size(kReportFields) * sizeof(std::string), sizeof(ReportValues));
-  ReportValues values;
+  // The golden calculated report's texts by the page's names; the order does not matter.
+  const std::map<std::string_view, std::string> byName = {
+      {"advice", "You have to add 6.5 kg."},
+      {"ankle", "23"},
+      {"bandRange", "18.5 - 25"},
+      {"bandResult", "Normal weight"},
+      {"bmi", "20,2"},
+      {"date", kGoldenDate},
+      {"firstTabCaption", "Body Mass Index (BMI)"},
+      {"height", "175"},
+      {"idealWeight", "68,5"},
+      {"legsLength", "88"},
+      {"productPageUrl", "https://www.example.com/sveltara/"},
+      {"weight", "62"},
+      {"windowCaption", "Sveltara 1.1"},
+      {"wrist", "16"},
+  };
   std::set<std::string_view> names;
+  ReportValues fromList;
   for (const ReportField& field : kReportFields) {
-    EXPECT_TRUE(names.insert(field.name).second) << field.name;
-    values.*field.value += std::string(field.name);
+    EXPECT_TRUE(names.insert(field.name).second) << field.name << " named twice";
+    const auto value = byName.find(field.name);
+    ASSERT_NE(value, byName.end()) << field.name << " is no name of the page";
+    fromList.*field.value = value->second;
   }
-  const ReportValues& v = values;
-  const std::string inOrder[] = {v.date,          v.weight,        v.height, v.bmi,
-                                 v.bandRange,     v.bandResult,    v.wrist,  v.ankle,
-                                 v.legsLength,    v.idealWeight,   v.advice, v.firstTabCaption,
-                                 v.windowCaption, v.productPageUrl};
-  for (std::size_t i = 0; i < std::size(kReportFields); ++i) {
-    EXPECT_EQ(inOrder[i], kReportFields[i].name) << i;
-  }
+  EXPECT_EQ(ReportBytesUtf8(Lines(ReportLayout::Text, fromList)), Golden("calculated.txt"));
+  EXPECT_EQ(ReportBytesUtf8(Lines(ReportLayout::Html, fromList)), Golden("calculated.html"));
 }
 
 }  // namespace

@@ -17,11 +17,7 @@ describe('shortDate', () => {
     ['ja-JP-u-ca-japanese', '2026/12/05', 'not the Japanese era, though the language asks'],
   ];
   for (const [language, expected, why] of cases) {
-    test(`${language}: ${why}`, () => {
-      const text = shortDate(language, day);
-      assert.equal(text, expected);
-      assert.match(text, /^[\x20-\x7e]+$/);
-    });
+    test(`${language}: ${why}`, () => assert.equal(shortDate(language, day), expected));
   }
 
   test('a date early in a year in the Persian calendar keeps its Gregorian year', () => {
