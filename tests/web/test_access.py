@@ -20,11 +20,12 @@ from test_phone import PhoneTest  # noqa: E402
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
-DEVTOOLS_TOUCH = "only DevTools gives a running browser a touch screen (a coarse pointer)"
+DEVTOOLS_TOUCH = ("only Chromium's DevTools give a running browser a touch screen (a coarse "
+                  "pointer); Firefox's driver here emulates none")
 DEVTOOLS_DARK = "only DevTools switches a running browser to the dark scheme"
 DEVTOOLS_AX = "the accessibility tree is read through DevTools"
-WEBKIT_SIZE = ("MiniBrowser's window cannot be sized by its driver (nor below about 450 px) "
-               "and has a mouse, never a coarse pointer")
+WEBKIT_WINDOW = ("MiniBrowser's window cannot be sized by its driver (nor below about 450 px) "
+                 "and has a mouse, never a coarse pointer")
 
 # (width, height, why): tablets, which a layout switched by width alone gave the 11 px
 # desktop window under a finger.
@@ -98,7 +99,13 @@ class AccessTest(PageTest):
     check_screen = PhoneTest.check_screen
 
     def screen(self, width, height, touch):
-        """The page loaded afresh on a screen of that size, with a finger or a mouse."""
+        """The page loaded afresh on a screen of that size, with a finger or a mouse; in
+        WebKit, MiniBrowser's own window (1024 x 730 CSS px) with its mouse."""
+        if self.engine == "webkit":
+            self.open()
+            self.assertEqual(self.js("return [innerWidth >= 600, matchMedia('(pointer: fine)').matches]"),
+                             [True, not touch], WEBKIT_WINDOW)
+            return
         if self.engine == "chromium":
             self.browser.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
                              deviceScaleFactor=2 if touch else 1, mobile=touch)
@@ -177,7 +184,9 @@ class ResultTest(AccessTest):
                          [("Sveltara 1.1", "Floating point overflow.")])
         self.close_error()
 
-    def test_result_text_has_at_least_4_5_to_1_contrast(self):
+    def test_result_text_has_a_clear_margin_over_4_5_to_1_contrast(self):
+        # WCAG AA asks 4.5:1 of small text; the desktop's grey is 4.6:1 on the face, a rounding
+        # away from failing.
         for scheme, layout in contrast_cases(self.engine):
             with self.subTest(scheme=scheme, layout=layout):
                 if self.engine == "chromium":
@@ -190,11 +199,11 @@ class ResultTest(AccessTest):
                 for box in ("BMIResult", "SVResult"):
                     self.tab(1 if box == "BMIResult" else 2)
                     color, background, ratio = self.js(CONTRAST_JS, box)
-                    self.assertGreaterEqual(ratio, 4.5, f"{box}: {color} on {background}")
+                    self.assertGreaterEqual(ratio, 5, f"{box}: {color} on {background}")
 
 
 class LayoutTest(AccessTest):
-    @only_in("chromium", why=f"{DEVTOOLS_TOUCH}; in WebKit: {WEBKIT_SIZE}")
+    @only_in("chromium", why=f"{DEVTOOLS_TOUCH}; {WEBKIT_WINDOW}")
     def test_tablets_get_the_touch_layout(self):
         for width, height, why in TABLETS:
             with self.subTest(size=f"{width}x{height}", why=why):
@@ -212,12 +221,7 @@ class LayoutTest(AccessTest):
                 self.wait_for("return !document.getElementById('SaveDialog1').open")
 
     def test_a_wide_window_with_a_mouse_keeps_the_desktop_window(self):
-        if self.engine == "webkit":
-            # Its window as MiniBrowser opens it (1024 x 730 CSS px), which its driver cannot size.
-            self.assertEqual(self.js("return [innerWidth >= 600, matchMedia('(pointer: fine)').matches]"),
-                             [True, True])
-        else:
-            self.screen(1280, 800, touch=False)
+        self.screen(1280, 800, touch=False)
         geometry = self.js("""const box = (id) => { const r = document.getElementById(id).getBoundingClientRect();
                                                      return [r.width, r.height]; };
             const sheet = document.getElementById('TabSheet1').getBoundingClientRect();
@@ -310,7 +314,7 @@ class SaveTest(AccessTest):
         self.click("SaveConfirm")
         self.wait_for("return !document.getElementById('SaveDialog1').open")
 
-    @only_in("chromium", why=f"{DEVTOOLS_TOUCH}, and the share sheet is replaced through the page")
+    @only_in("chromium", why=DEVTOOLS_TOUCH)
     def test_touch_screen_shares_the_report_within_the_click(self):
         # (tap or Enter, type chosen, golden file, the sheet's answer)
         cases = [("tap", "Text (*.txt)", "defaults.txt", "shared"),
@@ -338,8 +342,6 @@ class SaveTest(AccessTest):
                 self.assertIsNone(self.error_shown(), "a closed share sheet is no error")
                 self.assertEqual(self.downloads(), before, "shared, not downloaded")
 
-    @only_in("chromium", why="the share sheet is replaced through the page, and the download "
-                             "checked beside it, in Chromium")
     def test_mouse_downloads_even_where_files_can_be_shared(self):
         self.screen(1280, 800, touch=False)
         self.js(SHARE_RECORDER_JS, "shared")
