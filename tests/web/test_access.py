@@ -47,8 +47,8 @@ return [style.color, style.backgroundColor, (Math.max(a, b) + 0.05) / (Math.min(
 """
 
 # Replaces the share sheet, which headless browsers lack, by a recorder: each call's files
-# (name, type, bytes in base64) and the event being handled when it was called (null after
-# an await: Safari opens no sheet then). `arguments[0]` is the sheet's answer: "shared" or
+# (name, type, bytes in base64) and the event being handled when it was called (null once
+# a task has passed, as after awaiting the file's bytes: Safari opens no sheet then). `arguments[0]` is the sheet's answer: "shared" or
 # the name of the error it rejects with.
 SHARE_RECORDER_JS = """
 window.shared = [];
