@@ -13,18 +13,20 @@ namespace sveltara {
 enum class ReportLayout { Text = 1, Html = 2 };
 
 // A file type of the save dialog: its name in the type list, the extension a name typed
-// without one gets (without its full stop), and the layout it saves.
+// without one gets (without its full stop), the layout it saves, and that layout's media
+// type (without a charset: that is the byte form's, see report_bytes.h).
 struct ReportFileType {
   std::string_view name;
   std::string_view extension;
   ReportLayout layout;
+  std::string_view mediaType;
 };
 
 // The save dialog's types in the order listed, counted from 1; the first is preselected.
 // Both front ends list these, so the page and the desktop offer the same.
 inline constexpr ReportFileType kReportFileTypes[] = {
-    {"Text", "txt", ReportLayout::Text},
-    {"Html", "html", ReportLayout::Html},
+    {"Text", "txt", ReportLayout::Text, "text/plain"},
+    {"Html", "html", ReportLayout::Html, "text/html"},
 };
 
 // The type a dialog's selection counted from 1 names; nullptr for any other number, which

@@ -211,12 +211,14 @@ const Result* sveltara_report_field(std::int32_t index) {
 }
 
 // The save dialog's type counted from 1: texts[0] as the type list shows it, [1] its
-// extension; number the layout it saves. Nothing for any other number.
+// extension, [2] the media type of the bytes sveltara_report_bytes gives for it; number the
+// layout it saves. Nothing for any other number.
 const Result* sveltara_file_type(std::int32_t index) {
   Clear();
   if (const sveltara::ReportFileType* type = sveltara::ReportFileTypeAt(index)) {
     Put(0, sveltara::ReportFileTypeLabel(*type));
     Put(1, type->extension);
+    Put(2, std::string(type->mediaType) + ";charset=" + std::string(sveltara::kCp1252Charset));
     result.number = static_cast<std::int32_t>(type->layout);
   }
   return &result;

@@ -158,8 +158,9 @@ function makeCore(module) {
     .map(([caption, result]) => Object.freeze({caption, result}));
   const fileTypes = list((i) => {
     const result = module._sveltara_file_type(i + 1);
-    const found = texts(result, 2);
-    return found && Object.freeze({label: found[0], extension: found[1], layout: resultNumber(result)});
+    const found = texts(result, 3);
+    return found && Object.freeze({label: found[0], extension: found[1], layout: resultNumber(result),
+                                   mediaType: found[2]});
   });
   const reportFields = list((i) => texts(module._sveltara_report_field(i), 1)).map(([name]) => name);
 

@@ -2,7 +2,7 @@
 """Pictures of the page for the documentation: the first page after a BMI calculation in a
 desktop browser (web-desktop.png, the 480x320 around the window), and on a phone's screen
 with touch, upright at 360x740 (web-phone.png) and held sideways at 740x360
-(web-phone-landscape.png).
+(web-phone-landscape.png), and on a tablet's at 768x1024 (web-tablet.png).
 
 Usage: screenshots.py OUTPUT_FOLDER"""
 import base64
@@ -38,6 +38,7 @@ def main():
              clip={"x": (1024 - 480) / 2, "y": (768 - 320) / 2, "width": 480, "height": 320})
         shot(browser, server.url, out / "web-phone.png", 360, 740, True)
         shot(browser, server.url, out / "web-phone-landscape.png", 740, 360, True)
+        shot(browser, server.url, out / "web-tablet.png", 768, 1024, True)
     finally:
         browser.quit()
         server.stop()

@@ -42,9 +42,9 @@ class WindowTest(PageTest):
         self.assertEqual(values, {"EnterWeight": "62", "EnterHeight": "175", "BMIResult": "",
                                   "EnterHeight2": "", "EnterWrist": "16", "EnterAnkle": "23",
                                   "EnterLegsLength": "88", "SVResult": "", "EditWeightDiff": ""})
-        enabled = self.js("""return ['BMIResult', 'SVResult', 'EditWeightDiff']
-                             .map(id => !document.getElementById(id).disabled)""")
-        self.assertEqual(enabled, [False, False, True])
+        editable = self.js("""return ['BMIResult', 'SVResult', 'EditWeightDiff']
+                              .map(id => !document.getElementById(id).readOnly)""")
+        self.assertEqual(editable, [False, False, True])
         rows = self.js("""return [...document.querySelectorAll('#BandRows tr')]
                           .map(r => [...r.cells].map(c => c.textContent))""")
         self.assertEqual(rows, [["< 15.0", "Very severely underweight"],
@@ -185,21 +185,21 @@ class WindowTest(PageTest):
     def test_keyboard_order_and_no_default_buttons(self):
         self.click("Tab1")
         order = []
-        for _ in range(5):
+        for _ in range(6):
             self.keys(None, Keys.TAB)
             order.append(self.js("""const a = document.activeElement;
                 return a.id || (a.closest('table') && 'ListViewBMI')"""))
         # From the last stop the focus leaves the page; MiniBrowser's window has nothing else
         # to focus, so WebKit goes round to the first.
-        self.assertEqual(order, ["EnterWeight", "EnterHeight", "ButtonCalcBMI", "ListViewBMI",
-                                 "Tab1" if self.engine == "webkit" else None])
+        self.assertEqual(order, ["EnterWeight", "EnterHeight", "BMIResult", "ButtonCalcBMI",
+                                 "ListViewBMI", "Tab1" if self.engine == "webkit" else None])
         self.tab(2)
         order = []
-        for _ in range(7):
+        for _ in range(8):
             self.keys(None, Keys.TAB)
             order.append(self.js("return document.activeElement.id"))
         self.assertEqual(order, ["EnterHeight2", "EnterWrist", "EnterAnkle", "EnterLegsLength",
-                                 "ButtonCalcWeight", "EditWeightDiff", "ButtonSaveResults"])
+                                 "ButtonCalcWeight", "SVResult", "EditWeightDiff", "ButtonSaveResults"])
         # Enter and Esc in a box press nothing.
         for box in ("EnterHeight2", "EditWeightDiff"):
             self.keys(box, Keys.ENTER, Keys.ESCAPE)

@@ -259,10 +259,10 @@ class PhoneTest(ChromiumTest):
                     self.browser.cdp("Emulation.setSafeAreaInsetsOverride", insets={})
 
     def test_wider_and_desktop_windows_keep_the_desktop_window(self):
-        # (width, height, touch, why): the phone layout is for narrow screens and phones.
+        # (width, height, touch, why): the touch layout is for narrow screens and touch
+        # screens (tablets: test_access.py).
         cases = [(800, 600, False, "a desktop browser"),
-                 (740, 360, False, "a low desktop window: its pointer is no finger"),
-                 (1024, 768, True, "a tablet: wide and tall enough for the window")]
+                 (740, 360, False, "a low desktop window: its pointer is no finger")]
         for width, height, touch, why in cases:
             with self.subTest(size=f"{width}x{height}", why=why):
                 self.phone(width, height, touch=touch, mobile=touch, ratio=1)

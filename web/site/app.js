@@ -65,6 +65,21 @@ function forget(key) {
   try { sessionStorage.removeItem(key); } catch { /* nothing kept */ }
 }
 
+// A result as a screen reader says it, in the page's own words: the box's label and the
+// value, then what goes with it ("Body Mass Index 20,2, Normal weight").
+function spoken(box, ...more) {
+  const label = document.querySelector(`label[for="${box}"]`).textContent.trim().replace(/:$/, '');
+  return [`${label} ${$(box).value}`, ...more].join(', ');
+}
+
+// Says `text` through the polite live region; emptied first, so that the same result
+// calculated twice is said twice.
+function announce(text) {
+  const region = $('ResultAnnouncement');
+  region.textContent = '';
+  if (text) setTimeout(() => { region.textContent = text; }, 100);
+}
+
 // Any failure of a handler ends up in the error display, as on the desktop.
 async function run(handler) {
   let core;
@@ -95,6 +110,7 @@ function calculateBmi(core) {
   const { writes, error } = core.calculateBmi(
     { weight: $('EnterWeight').value, height: $('EnterHeight').value }, decimalSeparator(language));
   apply(writes);
+  announce(error ? '' : spoken('BMIResult', bands.result(bmiCategory)));
   return error;
 }
 
@@ -108,6 +124,7 @@ function calculateIdealWeight(core) {
     advicePrefix,
   }, decimalSeparator(language));
   apply(writes);
+  announce(error ? '' : spoken('SVResult', $('EditWeightDiff').value));
   return error;
 }
 
@@ -130,12 +147,36 @@ function reportValues(core) {
   };
 }
 
-// The report arrives as a download of the chosen name.
-function download(name, bytes) {
-  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+// On a touch screen that can share files, the report goes to the system's share sheet
+// (where "Save to Files" and the like are); elsewhere it arrives as a download.
+function canShare(file) {
+  return matchMedia('(pointer: coarse)').matches && navigator.canShare?.({ files: [file] }) === true;
+}
+
+// The report of the chosen type as a file of that name. Runs within the Save button's own
+// click (or Enter): the share sheet opens only with the user's activation, which Safari does
+// not carry past an await.
+function deliverReport(core, { name, filterIndex }) {
+  // The selected type alone decides the layout; a type the core does not list builds nothing.
+  const type = core.fileTypes[filterIndex - 1];
+  const bytes = type ? core.reportBytes(type.layout, reportValues(core)) : new Uint8Array();
+  const file = new File([bytes], name, { type: type ? type.mediaType : '' });
+  if (!canShare(file)) {
+    download(file);
+    return;
+  }
+  navigator.share({ files: [file] }).catch((e) => {
+    // Closing the share sheet is no failure; a sheet that cannot open leaves the download.
+    if (e?.name !== 'AbortError') download(file);
+  });
+}
+
+// The report arrives as a download of the file's name.
+function download(file) {
+  const url = URL.createObjectURL(file);
   const a = document.createElement('a');
   a.href = url;
-  a.download = name;
+  a.download = file.name;
   a.hidden = true;
   document.body.append(a);
   a.click();
@@ -144,12 +185,8 @@ function download(name, bytes) {
 }
 
 async function saveResults(core) {
-  const chosen = await saveDialog.execute((typed, fileType) => core.reportFileName(typed, fileType));
-  if (!chosen) return null;
-  // The selected type alone decides the layout; a type the core does not list builds nothing.
-  const type = core.fileTypes[chosen.filterIndex - 1];
-  const bytes = type ? core.reportBytes(type.layout, reportValues(core)) : new Uint8Array();
-  download(chosen.name, bytes);
+  await saveDialog.execute((typed, fileType) => core.reportFileName(typed, fileType),
+    (chosen) => deliverReport(core, chosen));
   return null;
 }
 

@@ -56,33 +56,57 @@ export class SaveDialog {
   // Resolves to {name, filterIndex} when the user confirms, to null on cancel, and to null
   // at once when the dialog is open or waiting to open already (a second quick click).
   // `fileNameFor(typed, filterIndex)` gives the file name a typed name becomes, "" when
-  // nothing usable remains (the dialog then stays open).
-  execute(fileNameFor) {
+  // nothing usable remains (the dialog then stays open and says why beside the box).
+  // `deliver({name, filterIndex})` runs within the confirming click or key press itself,
+  // as what needs the user's activation must; if it throws, the promise rejects.
+  execute(fileNameFor, deliver = () => {}) {
     if (this.busy) return Promise.resolve(null);
     this.busy = true;
-    const done = inTurn(() => this.open(fileNameFor));
+    const done = inTurn(() => this.open(fileNameFor, deliver));
     done.finally(() => { this.busy = false; }).catch(() => {});
     return done;
   }
 
-  open(fileNameFor) {
+  // Says why a name cannot be used, beside the box and as its description; or nothing.
+  showNameError(shown) {
+    const error = document.getElementById('SaveFileNameError');
+    error.hidden = !shown;
+    if (shown) {
+      this.name.setAttribute('aria-describedby', error.id);
+      this.name.setAttribute('aria-invalid', 'true');
+    } else {
+      this.name.removeAttribute('aria-describedby');
+      this.name.removeAttribute('aria-invalid');
+    }
+  }
+
+  open(fileNameFor, deliver) {
     const { dialog, name, type } = this;
     name.value = '';
     type.value = String(this.filterIndex);
+    this.showNameError(false);
     restoreFocusOnClose(dialog);
-    return new Promise((resolve) => {
+    return new Promise((resolve, reject) => {
       let result = null;
+      let failure = null;
       const confirm = () => {
         const index = Number(type.value);
         const chosen = fileNameFor(name.value, index);
         if (chosen === '') {
+          this.showNameError(true);
           name.focus();
           return;
         }
         this.filterIndex = index;
         result = { name: chosen, filterIndex: index };
+        try {
+          deliver(result);
+        } catch (e) {
+          failure = e;
+        }
         dialog.close();
       };
+      const typing = () => this.showNameError(false);
       const cancel = () => dialog.close();
       const onKey = (event) => {
         // Enter confirms from the name box, as the system dialog's default button does;
@@ -96,12 +120,15 @@ export class SaveDialog {
       const no = document.getElementById('SaveCancel');
       ok.addEventListener('click', confirm);
       no.addEventListener('click', cancel);
+      name.addEventListener('input', typing);
       dialog.addEventListener('keydown', onKey);
       dialog.addEventListener('close', () => {
         ok.removeEventListener('click', confirm);
         no.removeEventListener('click', cancel);
+        name.removeEventListener('input', typing);
         dialog.removeEventListener('keydown', onKey);
-        resolve(result);
+        if (failure) reject(failure);
+        else resolve(result);
       }, { once: true });
       dialog.showModal();
       name.focus();

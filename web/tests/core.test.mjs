@@ -21,8 +21,9 @@ describe('fixed texts', () => {
   test('caption, About texts, the save dialog\'s types and the band table', () => {
     assert.equal(core.windowCaption, 'Sveltara 1.1');
     assert.equal(core.aboutTitle, 'Sveltara 1.0');
-    assert.deepEqual(core.fileTypes, [{label: 'Text (*.txt)', extension: 'txt', layout: 1},
-                                      {label: 'Html (*.html)', extension: 'html', layout: 2}]);
+    assert.deepEqual(core.fileTypes, [
+      {label: 'Text (*.txt)', extension: 'txt', layout: 1, mediaType: 'text/plain;charset=windows-1252'},
+      {label: 'Html (*.html)', extension: 'html', layout: 2, mediaType: 'text/html;charset=windows-1252'}]);
     assert.match(core.productPageUrl, /^https?:\/\//);
     assert.ok(core.authorName.length > 0 && core.contactAddress.includes('@'));
     assert.equal(core.bands.length, 8);
