@@ -194,7 +194,7 @@ const Result* sveltara_fixed_text(std::int32_t which) {
   static constexpr std::string_view kFixed[][2] = {
       {"windowCaption", sveltara::kWindowCaption},   {"aboutTitle", sveltara::kAboutTitle},
       {"productPageUrl", SVELTARA_PRODUCT_PAGE_URL}, {"authorName", SVELTARA_AUTHOR},
-      {"contactAddress", SVELTARA_CONTACT},
+      {"contactAddress", SVELTARA_CONTACT},          {"productName", sveltara::kProductName},
   };
   if (which >= 0 && static_cast<std::size_t>(which) < std::size(kFixed)) {
     Put(0, kFixed[which][0]);

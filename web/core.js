@@ -1,17 +1,20 @@
 // The web page's way into Sveltara's C++ core (WebAssembly): every calculation, rule and
 // report byte comes from the same code as the desktop program's. See docs/web.md.
-import createSveltaraCore from './sveltara-core.js';
+// Every file of the site is asked for with its build in the address (web/stamp_site.cmake
+// writes it), so that no cache can hand this core a module or a .wasm of another build.
+import createSveltaraCore from './sveltara-core.js?v=@BUILD@';
 
 // The build this core belongs to, written by the build (web/stamp_site.cmake); the page
 // runs only with a core of its own build.
 export const BUILD = '@BUILD@';
+const locateFile = (file, folder) => `${folder}${file}?v=${BUILD}`;
 
 let loading = null;
 
 // Resolves to the core; the module is loaded and compiled once. `moduleOptions` is for
 // running outside a browser (tests, benchmarks under Node: {wasmBinary}).
 export async function loadCore(moduleOptions = {}) {
-  loading ??= createSveltaraCore(moduleOptions).then(makeCore);
+  loading ??= createSveltaraCore({locateFile, ...moduleOptions}).then(makeCore);
   return loading;
 }
 
