@@ -5,8 +5,9 @@
 # an earlier build's file never hands it to this build's page. The list of every file by
 # that address goes into the worker and the page (['@FILES@']: what the worker caches and
 # what the page fetches anew when it finds a core of another build), and each listed file's
-# SHA-256 into the worker (['@SHA256@']), which stores nothing that does not match. The
-# bundled app.js and core.js keep the placeholders as string literals, whatever their quotes.
+# SHA-256 into the worker (['@SHA256@']), which stores nothing that does not match, and the
+# .wasm's into the core ('@WASM_SHA256@'), which loads no other. The bundled app.js and
+# core.js keep the placeholders as string literals, whatever their quotes.
 # Stamping a stamped site again gives the same id: the worker's lines say what was written,
 # which is set back to the placeholders before hashing.
 #   cmake -DSITE=<dir> -P stamp_site.cmake
@@ -41,6 +42,14 @@ foreach(_f IN LISTS _stamped)
       string(REPLACE "[${_old_${_kind}}]" "['@${_kind}@']" _text "${_text}")
     endif()
   endforeach()
+  if(_f STREQUAL "core.js")
+    # Its only string of 64 hex digits.
+    string(REPEAT "[0-9a-f]" 64 _sha256)
+    string(REGEX REPLACE "([\"'])${_sha256}([\"'])" "\\1@WASM_SHA256@\\2" _text "${_text}")
+    if(NOT _text MATCHES "[\"']@WASM_SHA256@[\"']")
+      message(FATAL_ERROR "core.js has no .wasm hash '@WASM_SHA256@' to stamp")
+    endif()
+  endif()
   if(NOT _text MATCHES "@BUILD@")
     message(FATAL_ERROR "${_f} has no build id @BUILD@ to stamp")
   endif()
@@ -87,9 +96,11 @@ list(TRANSFORM _addresses PREPEND "'")
 list(TRANSFORM _addresses APPEND "'")
 list(JOIN _addresses "," _list)
 
+file(SHA256 ${SITE}/sveltara-core.wasm _wasm_sha256)
 foreach(_f IN LISTS _stamped)
   file(READ ${SITE}/${_f} _text)
   string(REPLACE "@BUILD@" "${_version}" _text "${_text}")
+  string(REPLACE "@WASM_SHA256@" "${_wasm_sha256}" _text "${_text}")
   string(REPLACE "['@FILES@']" "[${_list}]" _text "${_text}")
   file(WRITE ${SITE}/${_f} "${_text}")
 endforeach()

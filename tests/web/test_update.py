@@ -434,7 +434,7 @@ class DeployTest(HostTest):
                 self.wait_for_cache(scope + build_id(self.site_a))
             else:  # someone else's visit left A's files with the CDN
                 for address in addresses(self.site_a):
-                    urllib.request.urlopen(url + address, timeout=TIMEOUT).read()
+                    urllib.request.urlopen(urllib.parse.urljoin(url, address), timeout=TIMEOUT).read()
             deploy(self.site_b)
             for _ in range(3):
                 self.browser.get(url)
