@@ -12,6 +12,7 @@
 # which is set back to the placeholders before hashing.
 #   cmake -DSITE=<dir> -P stamp_site.cmake
 cmake_minimum_required(VERSION 3.25)
+file(REAL_PATH "${SITE}" SITE)  # a relative one would glob no file
 set(_stamped index.html manifest.webmanifest sw.js app.js core.js)
 set(_listed sw.js app.js)
 # Shown by install prompts, never by the page: not worth a visitor's offline cache.

@@ -409,22 +409,24 @@ class DeployTest(HostTest):
     no-cache and reload requests, then B's: the page is never usable with two builds (the
     page's, its core's and the .wasm's), B arrives within two visits once the CDN lets go of
     A's files, and offline the page is B."""
-    HELD = ("core.js", "sveltara-core.wasm")
+    CORE = ("core.js", "sveltara-core.wasm")
 
     def test_a_cdn_serving_the_old_core_never_mixes_builds(self):
-        # (what the CDN keys its copies by, whether the visitor has A's worker)
-        cases = [("address", True), ("address", False), ("path", True), ("path", False)]
-        for key, returning in cases:
-            with self.subTest(key=key, returning=returning):
-                self.check_deploy(self.host.url, lambda site: self.host.mount("/", site), key, returning)
+        # (what the CDN keys its copies by, whether the visitor has A's worker, what it holds)
+        cases = [("address", True, self.CORE), ("address", False, self.CORE),
+                 ("path", True, self.CORE), ("path", False, self.CORE),
+                 ("path", False, ("sveltara-core.wasm",))]
+        for key, returning, held in cases:
+            with self.subTest(key=key, returning=returning, held=held):
+                self.check_deploy(self.host.url, lambda site: self.host.mount("/", site), key, returning, held)
                 self.host.stop()
                 self.host = CachingHost()
 
-    def check_deploy(self, origin, deploy, key, returning):
+    def check_deploy(self, origin, deploy, key, returning, held=CORE):
         """The deploy through an Edge in front of `origin` (a host's URL; `deploy(site)` puts
         a site there), with a visitor who has A's worker or not."""
         deploy(self.site_a)
-        edge = self.edge = Edge(origin, self.HELD, key)
+        edge = self.edge = Edge(origin, held, key)
         try:
             url = edge.url + "/"
             scope = f"sveltara {url} "
@@ -439,7 +441,10 @@ class DeployTest(HostTest):
             for _ in range(3):
                 self.browser.get(url)
                 self.wait_for_usable()
-                # A while, as a person reads: a new worker's install has its try.
+                # A while, as a person reads: the browser looks for a new worker, whose
+                # install has its try.
+                self.js("""return navigator.serviceWorker.getRegistration()
+                             .then((r) => r && r.update().catch(() => {})).then(() => true)""")
                 self.wait_for("""return navigator.serviceWorker.getRegistration()
                                  .then((r) => !r || (!r.installing && !r.waiting))""")
             edge.expire()
@@ -449,6 +454,8 @@ class DeployTest(HostTest):
                     break
                 self.wait_for_cache(scope + build_id(self.site_b))
             self.assertEqual(self.wait_for_usable(), build_id(self.site_b), "B within two visits")
+            self.wait_for_cache(scope + build_id(self.site_b))
+            self.wait_for("return navigator.serviceWorker.controller !== null")
             self.offline(True)
             try:
                 self.browser.get(url)
