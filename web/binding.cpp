@@ -232,6 +232,7 @@ const Result* sveltara_fixed_text(std::int32_t which) {
       {"windowCaption", sveltara::kWindowCaption}, {"aboutTitle", sveltara::kAboutTitle},
       {"description", sveltara::kDescription},     {"productPageUrl", sveltara::ProductPageUrl},
       {"authorName", sveltara::AuthorName},        {"contactAddress", sveltara::ContactAddress},
+      {"productName", sveltara::kProductName},
   };
   if (which >= 0 && static_cast<std::size_t>(which) < std::size(kFixed)) {
     Put(0, kFixed[which][0]);

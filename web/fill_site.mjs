@@ -1,7 +1,7 @@
-// Writes the core's fixed texts (the window caption, the page's description, the band
-// table, the About page's title, author, contact and product page, the save dialog's file
-// types) into the assembled site's index.html and manifest, so that the page is drawn
-// whole by its HTML and nothing the user sees waits for the core.
+// Writes the core's fixed texts (the product's name, the window caption, the page's
+// description, the band table, the About page's title, author, contact and product page, the
+// save dialog's file types) into the assembled site's index.html and manifest, so that the
+// page is drawn whole by its HTML and nothing the user sees waits for the core.
 // The texts stay defined once, in the C++ core: they are read from the built core here.
 // Run by the site's assembly after the core is linked, before the service worker's stamp:
 //   node --no-experimental-fetch fill_site.mjs SITE

@@ -226,6 +226,23 @@ class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 _PORTS_USED = set()
 
 
+def serve(handler, **attributes):
+    """A threaded server of `handler` running on 127.0.0.1 on a port no host of this run has
+    served on before (the browser keeps the workers and caches of every origin it has seen),
+    with `attributes` set on it for the handler; returns it and its origin."""
+    while True:
+        httpd = _Server(("127.0.0.1", 0), handler)
+        if httpd.server_address[1] not in _PORTS_USED:
+            break
+        httpd.server_close()
+    _PORTS_USED.add(httpd.server_address[1])
+    for name, value in attributes.items():
+        setattr(httpd, name, value)
+    # Stopping waits for the server's next look at its shutdown flag.
+    threading.Thread(target=httpd.serve_forever, args=(0.02,), daemon=True).start()
+    return httpd, f"http://127.0.0.1:{httpd.server_address[1]}"
+
+
 def fresh_port():
     """A free port on 127.0.0.1 that no host of this run has served on before (the browser
     keeps the workers and caches of every origin it has seen)."""
@@ -260,18 +277,8 @@ class SiteServer:
         self._contents = {}
         if folder is not None:
             self.mount("/", folder)
-        while True:
-            self.httpd = _Server(("127.0.0.1", 0), Handler)
-            if self.httpd.server_address[1] not in _PORTS_USED:
-                break
-            self.httpd.server_close()
-        _PORTS_USED.add(self.httpd.server_address[1])
-        self.httpd.host = self
-        self.origin = f"http://127.0.0.1:{self.httpd.server_address[1]}"
+        self.httpd, self.origin = serve(Handler, host=self)
         self.url = self.origin + "/"
-        # stop() waits for the server's next look at its shutdown flag.
-        self.thread = threading.Thread(target=self.httpd.serve_forever, args=(0.02,), daemon=True)
-        self.thread.start()
 
     def mount(self, prefix, folder):
         """Serves `folder` at `prefix` ("/" or such as "/sveltara/") from now on."""

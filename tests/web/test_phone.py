@@ -305,7 +305,7 @@ class InstallTest(ChromiumTest):
         manifest = json.loads(answer["data"])
         base = self.server.url
         self.assertEqual({k: manifest.get(k) for k in ("id", "scope", "start_url")},
-                         {"id": "./", "scope": "./", "start_url": "./"})
+                         {"id": None, "scope": "./", "start_url": "./"})  # id: start_url, the folder
         self.assertEqual((answer["manifest"]["id"], answer["manifest"]["scope"],
                           answer["manifest"]["startUrl"]), (base, base, base))
         icons = manifest["icons"]

@@ -2,26 +2,35 @@
 """Updates and offline use of the web page behind a host that caches as real hosts do:
 max-age on every file but the service worker's script, ETag and Last-Modified answered with
 304. Version A is loaded and cached, the host switches to version B (the same site with a
-changed text, stamped anew by the build's own step); after at most two reloads the page is
-B, offline it is B, and Cache Storage holds B's files alone. At the site's root and in a
-sub-folder beside another copy, with and without a query string. And a page whose core is of
-another build reloads once, never showing a broken page. In each engine, as test_page.py.
+core rebuilt with another text and a changed page text, stamped anew by the build's own
+step); after at most two reloads the page is B, offline it is B, and Cache Storage holds B's
+files alone. At the site's root and in a sub-folder beside another copy, with and without a
+query string. Behind a CDN that keeps answering with A's core for a while, no page is ever of
+two builds, and B arrives once the CDN has let go. A page whose core is of another build
+reloads once, never showing a broken page. In each engine, as test_page.py; and in Chromium,
+two copies on one origin are two installable apps.
 
 Usage: test_update.py [unittest options]. The site comes from build-web/site (or
 SVELTARA_WEB_SITE); SVELTARA_WEB_ENGINES picks engines, as for test_page.py."""
 import atexit
 import functools
 import hashlib
+import http.client
+import http.server
+import json
 import pathlib
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
+import urllib.parse
+import urllib.request
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness  # noqa: E402
-from harness import in_every_engine  # noqa: E402
+from harness import in_every_engine, only_in  # noqa: E402
 
 from selenium.common.exceptions import WebDriverException  # noqa: E402
 
@@ -58,7 +67,70 @@ class CachingHost(harness.SiteServer):
         return super().file_for(path)
 
 
+class _EdgeHandler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        edge = self.server.edge
+        if edge.offline:
+            self.close_connection = True
+            return
+        key = self.path if edge.key == "address" else self.path.split("?")[0]
+        held = key.split("?")[0].rsplit("/", 1)[-1] in edge.held
+        with edge.lock:
+            answer = edge.store.get(key) if held else None
+        if answer is None:  # whatever the browser asked (no-cache, reload), the origin's answer
+            origin = http.client.HTTPConnection(edge.origin.hostname, edge.origin.port, timeout=TIMEOUT)
+            try:
+                origin.request("GET", self.path)
+                reply = origin.getresponse()
+                answer = (reply.status, {name: reply.getheader(name) for name in ("Content-Type", "Cache-Control", "Location")
+                                         if reply.getheader(name) is not None}, reply.read())
+            finally:
+                origin.close()
+            if held and answer[0] == 200:
+                with edge.lock:
+                    edge.store.setdefault(key, answer)
+        status, headers, body = answer
+        self.send_response(status)
+        for name, value in headers.items():
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+class Edge:
+    """A CDN in front of `origin` (a host's URL): it keeps its first answer for the files
+    named in `held` (by address, or by path alone when `key` is "path", as a CDN told to
+    ignore query strings) and gives it to every request, no-cache and reload ones too, until
+    `expire()`, when the host is consistent again; all else goes to the origin."""
+
+    def __init__(self, origin, held, key):
+        self.origin = urllib.parse.urlsplit(origin)
+        self.held = set(held)
+        self.key = key
+        self.store = {}
+        self.offline = False
+        self.lock = threading.Lock()
+        self.httpd, self.url = harness.serve(_EdgeHandler, edge=self)
+
+    def expire(self):
+        with self.lock:
+            self.held.clear()
+            self.store.clear()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
 LEGACY_CACHE = "sveltara-0123456789abcdef"
+LEGACY_OTHER = "sveltara-fedcba9876543210"
 
 
 def build_id(site):
@@ -66,9 +138,22 @@ def build_id(site):
     return text.split("const BUILD = '")[1].split("'")[0]
 
 
+def addresses(site):
+    """Every address the site's worker caches, as the build listed it."""
+    text = (pathlib.Path(site) / "sw.js").read_text()
+    return json.loads("[" + text.split("const FILES = [")[1].split("];")[0].replace("'", '"') + "]")
+
+
+# The core of the next release: the build's second core, rebuilt with another text.
+CORE_B = harness.SITE.parent / "core-variant"
+
+
 def make_version_b(site_a, folder):
-    """Site A with a changed text, stamped anew by the build's own step."""
+    """Site A with the other core and a changed text, stamped anew by the build's own step."""
     shutil.copytree(site_a, folder)
+    for name in ("sveltara-core.js", "sveltara-core.wasm"):
+        shutil.copy(CORE_B / name, folder / name)
+    assert (folder / "sveltara-core.wasm").read_bytes() != (site_a / "sveltara-core.wasm").read_bytes()
     index = folder / "index.html"
     html = index.read_text()
     assert f">{TEXT_A}<" in html
@@ -181,8 +266,12 @@ class UpdateTest(HostTest):
         self.wait_for_cache(scope + build_id(self.site_a))
         self.wait_for("return navigator.serviceWorker.controller !== null")
 
-        # A cache left by a release from before caches were named by scope.
-        self.js("return caches.open(arguments[0]).then(() => true)", LEGACY_CACHE)
+        # Caches left by releases from before caches were named by scope: this copy's holds
+        # its page, another copy's that one's.
+        legacy = {LEGACY_CACHE: self.host.url + prefix, LEGACY_OTHER: self.host.url + "/other/"}
+        for name, page in legacy.items():
+            self.js("""return caches.open(arguments[0])
+                         .then((c) => c.put(arguments[1], new Response('old'))).then(() => true)""", name, page)
 
         self.host.mount(prefix, self.site_b)
         for _ in range(2):
@@ -210,15 +299,103 @@ class UpdateTest(HostTest):
         ours = {name: files for name, files in caches.items() if name.startswith(scope)}
         self.assertEqual(list(ours), [scope + build_id(self.site_b)], "A's cache is gone")
         self.assertNotIn(LEGACY_CACHE, caches, "the old release's cache is gone")
+        self.assertIn(LEGACY_OTHER, caches, "another copy's old cache stays")
         base = self.host.url + prefix
         for address, digest in ours[scope + build_id(self.site_b)].items():
-            rel = address[len(base):] or "index.html"
+            rel = address[len(base):].split("?")[0] or "index.html"
             self.assertEqual(digest, hashlib.sha256((self.site_b / rel).read_bytes()).hexdigest(),
                              f"{rel} is B's")
         if sibling:
             other = f"sveltara {self.host.url}{sibling} {build_id(self.site_a)}"
             self.assertIn(other, caches, "the other copy keeps its cache")
             self.assertEqual(len(caches[other]), len(ours[scope + build_id(self.site_b)]))
+
+
+class DeployTest(HostTest):
+    """A deploy behind a CDN that answers with A's core.js and .wasm for a while, even to
+    no-cache and reload requests, then B's: the page is never usable with two builds (the
+    page's, its core's and the .wasm's), B arrives within two visits once the CDN lets go of
+    A's files, and offline the page is B."""
+    CORE = ("core.js", "sveltara-core.wasm")
+
+    def test_a_cdn_serving_the_old_core_never_mixes_builds(self):
+        # (what the CDN keys its copies by, whether the visitor has A's worker, what it holds)
+        cases = [("address", True, self.CORE), ("address", False, self.CORE),
+                 ("path", True, self.CORE), ("path", False, self.CORE),
+                 ("path", False, ("sveltara-core.wasm",))]
+        for key, returning, held in cases:
+            with self.subTest(key=key, returning=returning, held=held):
+                self.check_deploy(self.host.url, lambda site: self.host.mount("/", site), key, returning, held)
+                self.host.stop()
+                self.host = CachingHost()
+
+    def check_deploy(self, origin, deploy, key, returning, held=CORE):
+        """The deploy through an Edge in front of `origin` (a host's URL; `deploy(site)` puts
+        a site there), with a visitor who has A's worker or not."""
+        deploy(self.site_a)
+        edge = self.edge = Edge(origin, held, key)
+        try:
+            url = edge.url + "/"
+            scope = f"sveltara {url} "
+            if returning:
+                self.browser.get(url)
+                self.wait_for_usable()
+                self.wait_for_cache(scope + build_id(self.site_a))
+            else:  # someone else's visit left A's files with the CDN
+                for address in addresses(self.site_a):
+                    urllib.request.urlopen(urllib.parse.urljoin(url, address), timeout=TIMEOUT).read()
+            deploy(self.site_b)
+            for _ in range(3):
+                self.browser.get(url)
+                self.wait_for_usable()
+                # A while, as a person reads: the browser looks for a new worker, whose
+                # install has its try.
+                self.js("""return navigator.serviceWorker.getRegistration()
+                             .then((r) => r && r.update().catch(() => {})).then(() => true)""")
+                self.wait_for("""return navigator.serviceWorker.getRegistration()
+                                 .then((r) => !r || (!r.installing && !r.waiting))""")
+            edge.expire()
+            for _ in range(2):
+                self.browser.get(url)
+                if self.wait_for_usable() == build_id(self.site_b):
+                    break
+                self.wait_for_cache(scope + build_id(self.site_b))
+            self.assertEqual(self.wait_for_usable(), build_id(self.site_b), "B within two visits")
+            self.wait_for_cache(scope + build_id(self.site_b))
+            self.wait_for("return navigator.serviceWorker.controller !== null")
+            self.offline(True)
+            try:
+                self.browser.get(url)
+                self.assertEqual(self.wait_for_usable(), build_id(self.site_b), "offline, B")
+            finally:
+                self.offline(False)
+        finally:
+            edge.stop()
+
+    def offline(self, on):
+        self.edge.offline = on
+        super().offline(on)
+
+    def wait_for_usable(self):
+        """The build of the page once it is done loading; if its core loaded, the page's
+        build, its core's and its .wasm's are one."""
+        self.wait_for("return document.readyState === 'complete' && "
+                      "['loaded', 'failed'].includes(document.documentElement.dataset.core)")
+        page = self.js("return new URL(document.querySelector('script[type=module]').src).searchParams.get('v')")
+        if self.js("return document.documentElement.dataset.core") == "failed":
+            return None
+        # The page's own core: the module app.js imported, whose core is loaded once.
+        core_build, contact = self.js("""return import(new URL('core.js?v=' + arguments[0], location.href).href)
+            .then((m) => m.loadCore().then((core) => [m.BUILD, core.contactAddress]))""", page)
+        self.assertEqual(core_build, page, "the core is of the page's build")
+        self.assertEqual(contact == self.contact_a, page == build_id(self.site_a), "the .wasm is of the page's build")
+        return page
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        html = (cls.site_a / "index.html").read_text()
+        cls.contact_a = html.split('id="AboutEmail">Email: ')[1].split("<")[0]
 
 
 class MixedBuildTest(HostTest):
@@ -249,7 +426,46 @@ class MixedBuildTest(HostTest):
                 self.host = CachingHost()
 
 
-in_every_engine(globals(), (UpdateTest, MixedBuildTest))
+class InstallTest(HostTest):
+    """Two copies on one origin, in /a/ and /b/: two apps to install, each called by the
+    product's name and shown by its screenshots, which no visitor's offline cache holds."""
+
+    @only_in("chromium", why="the app's id and installability are asked of Chromium's DevTools")
+    def test_two_copies_are_two_installable_apps(self):
+        ids = {}
+        for folder in ("/a/", "/b/"):
+            with self.subTest(folder=folder):
+                self.host.mount(folder, self.site_a)
+                self.browser.get(self.host.url + folder)
+                self.wait_until_loaded()
+                self.wait_for("return navigator.serviceWorker.controller !== null")
+                self.assertEqual(self.browser.cdp("Page.getInstallabilityErrors")["installabilityErrors"], [])
+                ids[folder] = self.browser.cdp("Page.getAppId").get("appId")
+                answer = self.browser.cdp("Page.getAppManifest")
+                manifest = json.loads(answer["data"])
+                self.assertEqual((manifest["name"], manifest["short_name"]), ("Sveltara", "Sveltara"))
+                self.assertEqual(self.js("return document.querySelector('meta[name=apple-mobile-web-app-title]').content"),
+                                 "Sveltara")
+                shots = {shot["form_factor"]: shot for shot in manifest["screenshots"]}
+                self.assertEqual(sorted(shots), ["narrow", "wide"])
+                for form, shot in shots.items():
+                    width, height = map(int, shot["sizes"].split("x"))
+                    self.assertEqual(width < height, form == "narrow", shot)
+                    self.assertEqual(self.image(self.host.url + folder + shot["src"]), [width, height])
+                    self.assertNotIn(shot["src"].split("?")[0], [a.split("?")[0] for a in addresses(self.site_a)])
+        self.assertEqual(ids, {folder: self.host.url + folder for folder in ids}, "each copy its own app")
+
+    def image(self, url):
+        """[width, height] of the image at `url` as the browser decodes it."""
+        return self.js("""return new Promise((done) => {
+            const img = new Image();
+            img.onload = () => done([img.naturalWidth, img.naturalHeight]);
+            img.onerror = () => done(null);
+            img.src = arguments[0];
+          })""", url)
+
+
+in_every_engine(globals(), (UpdateTest, DeployTest, MixedBuildTest, InstallTest))
 
 
 if __name__ == "__main__":

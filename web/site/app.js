@@ -29,7 +29,7 @@ const corePromise = loadMatchingCore();
 // of the old one): the page reloads, once, to run one release whole. Never a second time,
 // so that a host that keeps mixing releases cannot make the page reload without end.
 async function loadMatchingCore() {
-  const module = await import('./core.js');
+  const module = await import('./core.js?v=@BUILD@');
   if (module.BUILD === BUILD) {
     forget(RELOADED);
     return module.loadCore();
