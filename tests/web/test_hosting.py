@@ -273,7 +273,7 @@ class HostedUpdateTest(test_update.HostTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.folder.chmod(0o755)  # the versions, read by the servers' workers
+        cls.site_a.parent.chmod(0o755)  # the versions, read by the servers' workers
 
     def setUp(self):
         self.hosts = []
