@@ -34,12 +34,13 @@ TEST_F(WindowTest, BmiButtonShowsTheResultAndKeepsTheBand) {
   EXPECT_TRUE(errors.empty());
 }
 
-// The regional settings changed while the program runs: Qt tells the application, which
-// tells every window; the next calculation reads with the new separator.
+// The regional settings changed while the program runs: the window is told, as the platform
+// tells every window (on Windows from its own settings message, not through the application
+// object); the next calculation reads with the new separator.
 TEST_F(WindowTest, ADecimalSeparatorChangedWhileRunningTakesEffect) {
-  const auto announce = [] {
+  const auto announce = [this] {
     QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &change);
+    QCoreApplication::sendEvent(form.get(), &change);
   };
   const QLocale before;
   const auto restore = qScopeGuard([&] {
