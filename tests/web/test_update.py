@@ -346,7 +346,7 @@ class DeployTest(HostTest):
                     urllib.request.urlopen(urllib.parse.urljoin(url, address), timeout=TIMEOUT).read()
             deploy(self.site_b)
             for _ in range(3):
-                self.browser.get(url)
+                self.visit(url)
                 self.wait_for_usable()
                 # A while, as a person reads: the browser looks for a new worker, whose
                 # install has its try.
@@ -375,6 +375,16 @@ class DeployTest(HostTest):
     def offline(self, on):
         self.edge.offline = on
         super().offline(on)
+
+    def visit(self, url):
+        """A visit while the worker's install has its try: where the driver's navigation
+        times out (seen once in Firefox), the visitor loads the page again; what the page then
+        runs is checked as for any visit."""
+        try:
+            self.browser.get(url)
+        except (RuntimeError, WebDriverException) as e:
+            print(f"({self.engine}: the visit timed out, loaded again: {e})", file=sys.stderr)
+            self.browser.get(url)
 
     def wait_for_usable(self):
         """The build of the page once it is done loading; if its core loaded, the page's
