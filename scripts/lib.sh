@@ -83,12 +83,13 @@ use_compiler_cache() {
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 }
 
-# compiler_cache_counts: "HITS MISSES" of the compiler cache so far (nothing without ccache).
-compiler_cache_counts() {
-  command -v ccache >/dev/null || return 0
-  CCACHE_DIR="$SVELTARA_CACHE/ccache" ccache --print-stats 2>/dev/null | awk '
-    $1 ~ /_cache_hit$/ { hits += $2 } $1 == "cache_miss" { misses += $2 }
-    END { print hits + 0, misses + 0 }'
+# compiler_cache_use LOG: the compiler cache's hits among the compiles CCACHE_STATSLOG=LOG
+# recorded, as "cache H/N hit (P %)"; nothing where none was recorded. A log of its own per
+# step counts that step alone, whatever else compiles beside it.
+compiler_cache_use() {
+  [ -s "$1" ] || return 0
+  awk '/^(direct|preprocessed)_cache_hit$/ { hits++ } $0 == "cache_miss" { misses++ }
+    END { n = hits + misses; if (n > 0) printf "cache %d/%d hit (%d %%)\n", hits, n, 100 * hits / n }' "$1"
 }
 
 # The test builds: the release's optimisation (RelWithDebInfo's -O2, NDEBUG) without its
@@ -106,6 +107,27 @@ configure_and_build() {
     cmake "$dir" "$@" >/dev/null
   fi
   cmake --build "$dir" -j "$(nproc)"
+}
+
+# run_tests DIR [ctest options...]: DIR's tests, as many at once as there are processors,
+# the longest first. CTest learns each test's time from the last run, but a fresh build
+# folder has none and then starts them in the order listed, so a long test could start last
+# while the other processors wait: the times are kept in the cache between runs.
+run_tests() {
+  local dir=$1 status=0 kept times
+  shift
+  kept="$SVELTARA_CACHE/test-times/$(basename "$dir").txt"
+  times="$dir/Testing/Temporary/CTestCostData.txt"
+  if [ -f "$kept" ] && [ ! -f "$times" ]; then
+    mkdir -p "${times%/*}"
+    cp "$kept" "$times"
+  fi
+  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "$@" || status=$?
+  if [ -f "$times" ]; then
+    mkdir -p "${kept%/*}"
+    cp "$times" "$kept"
+  fi
+  return $status
 }
 
 # start_private_xvfb: a private X server (tests/smoke/xserver.py: a free display, no reset

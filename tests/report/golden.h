@@ -2,7 +2,9 @@
 // The golden report files and the window texts they were written for. Plain C++, so the
 // same tests run wherever the report is built.
 #include <cstddef>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "report/report.h"
@@ -48,10 +50,20 @@ inline ReportLines Lines(ReportLayout layout, const ReportValues& values) {
 }
 
 // The bytes of golden file `name` ("defaults.txt", "calculated.html", ...), with the date
-// replaced by `date` when one is given; "" when it cannot be read.
+// replaced by `date` when one is given; "" when it cannot be read. The folder comes from
+// SVELTARA_GOLDEN_DIR, which CTest sets.
 inline std::string Golden(const char* name, const std::string& date = {}) {
-  std::ifstream file(std::string(SVELTARA_GOLDEN_DIR "/") + name, std::ios::binary | std::ios::ate);
-  if (!file) return {};
+  const char* dir = std::getenv("SVELTARA_GOLDEN_DIR");
+  if (dir == nullptr || *dir == '\0') {
+    std::cerr << "SVELTARA_GOLDEN_DIR is not set: run the tests through ctest, or set it to "
+                 "the folder tests/report/golden\n";
+    return {};
+  }
+  std::ifstream file(std::string(dir) + "/" + name, std::ios::binary | std::ios::ate);
+  if (!file) {
+    std::cerr << "Cannot read the golden file " << dir << "/" << name << "\n";
+    return {};
+  }
   std::string bytes(static_cast<std::size_t>(file.tellg()), '\0');
   file.seekg(0);
   if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
