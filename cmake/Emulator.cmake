@@ -13,19 +13,11 @@ endfunction()
 # files (the golden reports) through Node's own file system, and sees Node's environment.
 function(sveltara_test_program target)
   if(EMSCRIPTEN)
-    sveltara_test_objects(${target})
-    target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    # Linked at the page core's optimisation (-O2, after the compile's -O3), as the code
+    # under test is linked for the page.
+    target_link_options(${target} PRIVATE -O2 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
       -sALLOW_MEMORY_GROWTH=1 --pre-js ${PROJECT_SOURCE_DIR}/cmake/node_environment.js)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
       ${PROJECT_SOURCE_DIR}/cmake/node_environment.js)
-  endif()
-endfunction()
-
-# Test code in a WebAssembly build compiled to plain objects instead of link-time bitcode:
-# the compiler cache keeps objects, while bitcode is compiled again at every link (half a
-# minute per test program). The code under test keeps the page's link-time optimisation.
-function(sveltara_test_objects target)
-  if(EMSCRIPTEN)
-    target_compile_options(${target} PRIVATE -fno-lto)
   endif()
 endfunction()
