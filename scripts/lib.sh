@@ -92,9 +92,10 @@ compiler_cache_use() {
     END { n = hits + misses; if (n > 0) printf "cache %d/%d hit (%d %%)\n", hits, n, 100 * hits / n }' "$1"
 }
 
-# The test builds: the release's optimisation (RelWithDebInfo's -O2, NDEBUG) without its
-# debugging information, which never changes GCC's code and only slows the build.
-SVELTARA_TEST_BUILD_TYPE=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The optimised builds, the tests' and the release's: RelWithDebInfo's -O2 and NDEBUG
+# without its debugging information, which never changes GCC's code, only slows the build
+# (by about half), and which the packages strip anyway.
+SVELTARA_OPTIMISED_BUILD_TYPE=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
 
 # configure_and_build DIR [cmake options...]
