@@ -13,11 +13,21 @@ endfunction()
 # files (the golden reports) through Node's own file system, and sees Node's environment.
 function(sveltara_test_program target)
   if(EMSCRIPTEN)
+    sveltara_test_objects(${target})
     # Linked at the page core's optimisation (-O2, after the compile's -O3), as the code
     # under test is linked for the page.
     target_link_options(${target} PRIVATE -O2 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
       -sALLOW_MEMORY_GROWTH=1 --pre-js ${PROJECT_SOURCE_DIR}/cmake/node_environment.js)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
       ${PROJECT_SOURCE_DIR}/cmake/node_environment.js)
+  endif()
+endfunction()
+
+# The test code itself (and GoogleTest) in a WebAssembly build: plain objects rather than
+# link-time bitcode, which every link would compile again (most of each test program); the
+# code under test keeps the page's link-time optimisation.
+function(sveltara_test_objects target)
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -fno-lto)
   endif()
 endfunction()

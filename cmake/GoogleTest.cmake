@@ -7,6 +7,8 @@ if(CMAKE_CROSSCOMPILING)
   set(BUILD_SHARED_LIBS OFF)
   # It defines GTest::gtest and GTest::gtest_main as Debian's library does.
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  sveltara_test_objects(gtest)
+  sveltara_test_objects(gtest_main)
   # Listing the tests of a cross-built program runs it under the emulator, which needs the
   # test run's environment (a Wine prefix, for one): list them when CTest runs, not at build.
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
