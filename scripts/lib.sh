@@ -89,7 +89,8 @@ use_compiler_cache() {
 compiler_cache_use() {
   [ -s "$1" ] || return 0
   awk '/^(direct|preprocessed)_cache_hit$/ { hits++ } $0 == "cache_miss" { misses++ }
-    END { n = hits + misses; if (n > 0) printf "cache %d/%d hit (%d %%)\n", hits, n, 100 * hits / n }' "$1"
+    END { n = hits + misses
+      if (n > 0) printf "cache %d/%d hit (%d %%)\n", hits, n, 100 * hits / n }' "$1"
 }
 
 # The optimised builds, the tests' and the release's: RelWithDebInfo's -O2 and NDEBUG
