@@ -476,12 +476,24 @@ def _free_port():
 
 
 def _locale(language):
-    """A folder for LOCPATH holding language's UTF-8 locale (en-US: en_US.UTF-8)."""
+    """A folder for LOCPATH holding language's UTF-8 locale (en-US: en_US.UTF-8). It is made
+    aside and renamed into place whole: test files run side by side, and a browser that
+    found a half-written locale fell back to English."""
     name = language.replace("-", "_") + ".UTF-8"
-    if not (LOCALES / name).is_dir():
+    target = LOCALES / name
+    if not target.is_dir():
         LOCALES.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["localedef", "-i", language.replace("-", "_"), "-f", "UTF-8",
-                        str(LOCALES / name)], check=True)
+        aside = pathlib.Path(tempfile.mkdtemp(prefix=f".{name}.", dir=LOCALES))
+        try:
+            subprocess.run(["localedef", "-i", language.replace("-", "_"), "-f", "UTF-8",
+                            str(aside / name)], check=True)
+            try:
+                os.rename(aside / name, target)
+            except OSError:
+                if not target.is_dir():  # else another test file put its own there first
+                    raise
+        finally:
+            shutil.rmtree(aside, ignore_errors=True)
     return name
 
 
