@@ -6,5 +6,9 @@ if(SVELTARA_SANITIZE)
     -fno-sanitize-recover=all
     -fno-omit-frame-pointer)
   add_compile_options(${_sveltara_san})
+  # A Debug build would be -O0, where the suite under ASan takes twice the processor time
+  # (the soak test two and a half times); -O1 is what ASan's own documentation advises,
+  # and UBSan inserts its checks before any optimisation, so they are the same at both.
+  add_compile_options($<$<CONFIG:Debug>:-O1>)
   add_link_options(${_sveltara_san})
 endif()
