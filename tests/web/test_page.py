@@ -352,6 +352,10 @@ class DeviceTest(PageTest):
 
     @only_in("chromium", why="the browser's console is read through chromedriver's log")
     def test_no_policy_violation_or_error_in_the_console(self):
+        # The log holds every message since it was last read, other classes' pages' too (a
+        # host whose policy lacks what the page needs, on purpose): emptied, then a fresh load.
+        self.browser.driver.get_log("browser")
+        self.open()
         self.use_every_part("console")
         messages = [m["message"] for m in self.browser.driver.get_log("browser")
                     if "Content Security Policy" in m["message"] or m["level"] == "SEVERE"]
