@@ -43,6 +43,11 @@ SVELTARA_QT_CONFIGURE=(-release -shared -optimize-size -xplatform win32-g++ -qt-
   -no-feature-systemtrayicon -no-feature-sessionmanager -no-feature-jalalicalendar
   -no-feature-islamiccivilcalendar)
 
+# A unity build (cmake/QtWindowsUnityBuild.cmake says which files compile alone): about a
+# third less processor time than one compile per file.
+SVELTARA_QT_UNITY_BUILD=(-DCMAKE_UNITY_BUILD=ON
+  "-DCMAKE_PROJECT_INCLUDE=@CHECKOUT@/cmake/QtWindowsUnityBuild.cmake")
+
 # The same DLL bytes from any folder on any day: the source, build and install folders are
 # mapped out of the objects (@WORK@ is the build's temporary folder, @PREFIX@ the cache
 # entry), the linker writes no time stamp into a PE file, and every time taken from the
