@@ -1,6 +1,6 @@
 # Read into Qt's own configure by scripts/windows-qt (CMAKE_PROJECT_INCLUDE, with
 # CMAKE_UNITY_BUILD on): Qt for Windows is compiled as a unity build, eight source files to a
-# unit, which takes about a third less processor time than one compile per file. This Qt
+# unit, which takes about half the processor time of one compile per file. This Qt
 # version was not written for it, so what cannot share a unit compiles alone. Any change
 # here names a new Qt cache entry (scripts/windows-qt hashes this file).
 include_guard(GLOBAL)

@@ -43,8 +43,8 @@ SVELTARA_QT_CONFIGURE=(-release -shared -optimize-size -xplatform win32-g++ -qt-
   -no-feature-systemtrayicon -no-feature-sessionmanager -no-feature-jalalicalendar
   -no-feature-islamiccivilcalendar)
 
-# A unity build (cmake/QtWindowsUnityBuild.cmake says which files compile alone): about a
-# third less processor time than one compile per file.
+# A unity build (cmake/QtWindowsUnityBuild.cmake says which files compile alone): about
+# half the processor time of one compile per file.
 SVELTARA_QT_UNITY_BUILD=(-DCMAKE_UNITY_BUILD=ON
   "-DCMAKE_PROJECT_INCLUDE=@CHECKOUT@/cmake/QtWindowsUnityBuild.cmake")
 
