@@ -6,11 +6,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 
 #include "tests/app/window_fixture.h"
@@ -79,16 +79,39 @@ Memory Measure() {
   return m;
 }
 
-// Under AddressSanitizer freed memory waits in a quarantine (256 MB by default) before it
-// is reused, so resident memory grows by design; it compares only with the quarantine off,
-// as CTest runs this test there. The heap count is exact either way.
-bool ResidentMemoryIsComparable() {
+// Under AddressSanitizer resident memory is the sanitizer's own: freed memory is never
+// handed back, and its records of allocation stacks and threads grow as new ones appear.
+// Only the optimised build compares it; the heap count is exact in both.
+constexpr bool kResidentMemoryIsComparable =
 #if defined(SVELTARA_ASAN)
-  const char* options = std::getenv("ASAN_OPTIONS");
-  return options != nullptr && std::strstr(options, "quarantine_size_mb=0") != nullptr;
+    false;
 #else
-  return true;
+    true;
 #endif
+
+// The raster engine spreads large fills over the global thread pool, which starts a thread
+// whenever all of its threads are busy and ends one idle for 30 s. When that happens depends
+// on the machine's speed and load, and each new thread brings its own stack, event
+// dispatcher and allocator state (tens of KiB, more under AddressSanitizer), which read as
+// growth between two measurements. Every thread the pool may have is started here, at once,
+// and kept, so that the measurements count clicks only.
+void StartEveryPoolThread() {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setExpiryTimeout(-1);
+  const int threads = pool->maxThreadCount();
+  QSemaphore running;
+  QSemaphore release;
+  QSemaphore finished;
+  for (int i = 0; i < threads; ++i) {
+    pool->start([&] {
+      running.release();
+      release.acquire();
+      finished.release();
+    });
+  }
+  running.acquire(threads);  // all at once, so each holds a thread of its own
+  release.release(threads);
+  finished.acquire(threads);
 }
 
 struct BmiStep {
@@ -199,6 +222,7 @@ class SoakTest : public WindowTest {
 };
 
 TEST_F(SoakTest, TenThousandClicksLeaveMemoryFlatAndTheWindowAnswering) {
+  StartEveryPoolThread();
   ShowActive();
   for (int i = 0; i < kWarmUpClicks; ++i) {
     ASSERT_NO_FATAL_FAILURE(RunClick(i));
@@ -229,13 +253,13 @@ TEST_F(SoakTest, TenThousandClicksLeaveMemoryFlatAndTheWindowAnswering) {
               static_cast<long long>(atEnd.resident / 1024),
               static_cast<long long>(afterWarmUp.heap / 1024),
               static_cast<long long>(atEnd.heap / 1024));
-  if (ResidentMemoryIsComparable()) {
+  if (kResidentMemoryIsComparable) {
     EXPECT_LE(atEnd.resident - afterWarmUp.resident, kAllowedResidentGrowth)
         << "resident memory grew over " << kClicks - kWarmUpClicks << " clicks";
   } else {
     std::printf(
-        "NOTE: resident memory not compared: AddressSanitizer's quarantine holds freed "
-        "memory (ASAN_OPTIONS=quarantine_size_mb=0 compares it)\n");
+        "NOTE: resident memory not compared: under AddressSanitizer it is the "
+        "sanitizer's own\n");
   }
   if (afterWarmUp.heap >= 0) {
     EXPECT_LE(atEnd.heap - afterWarmUp.heap, kAllowedHeapGrowth)
