@@ -1,21 +1,33 @@
-// Writes the core's fixed texts (the product's name, the window caption, the page's
-// description, the band table, the About page's title, author, contact and product page, the
-// save dialog's file types) into the assembled site's index.html and manifest, so that the
-// page is drawn whole by its HTML and nothing the user sees waits for the core.
-// The texts stay defined once, in the C++ core: they are read from the built core here.
+// Writes the desktop's form (app/tform1.ui: the page control, its pages and controls, their
+// places, sizes, default texts and typed limits, in the desktop's tab order) and the core's
+// fixed texts (the product's name, the window caption, the page's description, the band
+// table, the About page's title, author, contact and product page, the save dialog's file
+// types) into the assembled site's index.html, styles.css and manifest, so that the page is
+// drawn whole by its HTML and nothing the user sees waits for the core.
+// The form and the texts stay defined once, in the form and in the C++ core: they are read
+// from the form and the built core here.
 // Run by the site's assembly after the core is linked, before the service worker's stamp:
 //   node --no-experimental-fetch fill_site.mjs SITE
 // A placeholder is {{name}}; an unknown name, or one left over, fails the build.
-import {readFileSync, writeFileSync} from 'node:fs';
+import {appendFileSync, readFileSync, writeFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
+
+import {readForm} from './form.mjs';
+import {formMarkup, formStyles, html} from './form_page.mjs';
 
 const site = resolve(process.argv[2] ?? 'build-web/site');
 const {loadCore} = await import(pathToFileURL(join(site, 'core.js')).href);
 const core = await loadCore({wasmBinary: readFileSync(join(site, 'sveltara-core.wasm'))});
 
-const entities = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;'};
-const html = (text) => text.replace(/[&<>"']/g, (c) => entities[c]);
+const formFile = new URL('../app/tform1.ui', import.meta.url);
+const form = (() => {
+  try {
+    return readForm(readFileSync(formFile, 'utf8'));
+  } catch (error) {
+    throw new Error(`app/tform1.ui: ${error.message}`);
+  }
+})();
 const json = (text) => JSON.stringify(text).slice(1, -1);
 
 // The band table's rows as bands.js takes them over: the first caption is the grid's one
@@ -33,15 +45,24 @@ const texts = core.fixedTexts;
 
 function fill(file, escape, markup = {}) {
   const path = join(site, file);
-  // Markup of several lines keeps the placeholder's indentation on each.
-  const filled = readFileSync(path, 'utf8').replace(/([ \t]*)\{\{(\w+)\}\}/g, (_, indent, name) => {
-    if (name in markup) return indent + markup[name].replaceAll('\n', `\n${indent}`);
+  // Markup of several lines keeps the placeholder's indentation on each. Markup may hold
+  // placeholders of its own (the form's pages hold the band rows and the About texts): a
+  // second pass fills them.
+  const once = (text) => text.replace(/([ \t]*)\{\{(\w+)\}\}/g, (_, indent, name) => {
+    if (Object.hasOwn(markup, name)) return indent + markup[name].replaceAll('\n', `\n${indent}`);
     if (Object.hasOwn(texts, name)) return indent + escape(texts[name]);
     throw new Error(`${file}: no text for {{${name}}}`);
   });
+  const filled = once(once(readFileSync(path, 'utf8')));
   if (filled.includes('{{')) throw new Error(`${file}: a placeholder is left: ${filled.match(/\{\{.*/)[0]}`);
   writeFileSync(path, filled);
 }
 
-fill('index.html', html, {bandRows: bandRows.join('\n'), fileTypeOptions: fileTypeOptions.join('\n')});
+fill('index.html', html, {
+  pageControl: formMarkup(form),
+  bandRows: bandRows.join('\n'),
+  fileTypeOptions: fileTypeOptions.join('\n'),
+});
 fill('manifest.webmanifest', json);
+// The form's places and sizes after the page's own rules (they weigh nothing: formStyles).
+appendFileSync(join(site, 'styles.css'), formStyles(form));
