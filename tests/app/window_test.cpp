@@ -1,10 +1,14 @@
 // The window as the user meets it: start state, frame, layout, captions, tab switches,
 // typed limits and keyboard.
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -18,27 +22,71 @@
 namespace sveltara::testing {
 namespace {
 
-struct BoxAtStart {
-  const char* name;
-  const char* text;
-  int typedLimit;  // 32767: none
-  bool enabled;
+// The window at start as both front ends show it (tests/window.json, which the page's tests
+// read too), built into the tests as a resource.
+const QJsonObject& Described() {
+  static const QJsonObject description = [] {
+    QFile file(QStringLiteral(":/tests/window.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "tests/window.json is not in the tests";
+    return QJsonDocument::fromJson(file.readAll()).object();
+  }();
+  return description;
+}
+
+QJsonArray DescribedPages() {
+  return Described()[QStringLiteral("pages")].toArray();
+}
+
+// Every control of the description, each with its page.
+std::vector<std::pair<QJsonObject, QJsonObject>> DescribedControls() {
+  std::vector<std::pair<QJsonObject, QJsonObject>> controls;
+  for (const QJsonValue page : DescribedPages()) {
+    for (const QJsonValue control : page[QStringLiteral("controls")].toArray()) {
+      controls.emplace_back(page.toObject(), control.toObject());
+    }
+  }
+  return controls;
+}
+
+QRect DescribedRect(const QJsonValue& geometry) {
+  const QJsonArray r = geometry.toArray();
+  return {r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()};
+}
+
+std::string NameOf(const QJsonObject& control) {
+  return control[QStringLiteral("name")].toString().toStdString();
+}
+
+// The boxes (the controls with a typed limit, null for none): name, text and limit
+// (QLineEdit's 32767 for none), and whether the user can type into it.
+struct DescribedBox {
+  std::string name;
+  QString text;
+  int typedLimit;
+  bool editable;
 };
 
+std::vector<DescribedBox> DescribedBoxes() {
+  std::vector<DescribedBox> boxes;
+  for (const auto& [page, control] : DescribedControls()) {
+    if (!control.contains(QStringLiteral("typedLimit"))) continue;
+    const QJsonValue limit = control[QStringLiteral("typedLimit")];
+    boxes.push_back({NameOf(control), control[QStringLiteral("text")].toString(),
+                     limit.isNull() ? 32767 : limit.toInt(),
+                     control[QStringLiteral("editable")].toBool(true)});
+  }
+  return boxes;
+}
+
 TEST_F(WindowTest, StartsOnTheFirstPageWithTheDefaults) {
-  const BoxAtStart boxes[] = {
-      {"EnterWeight", "62", 4, true},      {"EnterHeight", "175", 3, true},
-      {"BMIResult", "", 32767, false},     {"EnterHeight2", "", 3, true},
-      {"EnterWrist", "16", 4, true},       {"EnterAnkle", "23", 4, true},
-      {"EnterLegsLength", "88", 4, true},  {"SVResult", "", 32767, false},
-      {"EditWeightDiff", "", 32767, true},
-  };
-  for (const BoxAtStart& box : boxes) {
+  const std::vector<DescribedBox> boxes = DescribedBoxes();
+  ASSERT_EQ(boxes.size(), 9u);
+  for (const DescribedBox& box : boxes) {
     SCOPED_TRACE(box.name);
-    EXPECT_EQ(Text(box.name), QString::fromLatin1(box.text));
-    EXPECT_EQ(TypedLimit(Box(box.name)), box.typedLimit);
-    EXPECT_EQ(Box(box.name)->isEnabled(), box.enabled);
-    EXPECT_FALSE(Box(box.name)->isReadOnly());
+    const QLineEdit* shown = Box(box.name.c_str());
+    EXPECT_EQ(shown->text(), box.text);
+    EXPECT_EQ(TypedLimit(shown), box.typedLimit);
+    EXPECT_EQ(shown->isEnabled() && !shown->isReadOnly(), box.editable);
   }
   EXPECT_EQ(Pages()->currentWidget(), Find("TabSheet1"));
   EXPECT_EQ(Sveltara1().BmiCategory, 0);
@@ -52,7 +100,9 @@ TEST_F(WindowTest, StartsOnTheFirstPageWithTheDefaults) {
 }
 
 TEST_F(WindowTest, IsAFixedDialogFrameCentredOnTheDesktop) {
-  EXPECT_EQ(form->size(), QSize(418, 249));
+  const QJsonObject client = Described()[QStringLiteral("client")].toObject();
+  EXPECT_EQ(form->size(), QSize(client[QStringLiteral("width")].toInt(),
+                                client[QStringLiteral("height")].toInt()));
   EXPECT_EQ(form->minimumSize(), form->maximumSize());
   const Qt::WindowFlags flags = form->windowFlags();
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
@@ -93,87 +143,81 @@ TEST(DesktopCentre, CentresOnTheWholeDesktopButNeverBeforeItsOrigin) {
   }
 }
 
-struct Placed {
-  const char* name;
-  QRect geometry;
-};
-
-TEST_F(WindowTest, ControlsSitWhereTheyWereDrawn) {
-  const Placed controls[] = {
-      {"PageControl1", {8, 8, 401, 233}},        {"EnterWeight", {104, 16, 33, 21}},
-      {"EnterHeight", {104, 40, 33, 21}},        {"BMIResult", {104, 64, 33, 21}},
-      {"ButtonCalcBMI", {32, 120, 81, 25}},      {"Header1", {160, 16, 218, 17}},
-      {"ListViewBMI", {160, 40, 218, 137}},      {"EnterHeight2", {104, 16, 33, 21}},
-      {"EnterWrist", {104, 40, 33, 21}},         {"EnterAnkle", {104, 64, 33, 21}},
-      {"EnterLegsLength", {104, 88, 33, 21}},    {"ButtonCalcWeight", {160, 72, 105, 25}},
-      {"SVResult", {104, 112, 33, 21}},          {"EditWeightDiff", {208, 16, 169, 21}},
-      {"ButtonSaveResults", {272, 72, 105, 25}}, {"ProgramIcon", {8, 8, 32, 32}},
-  };
-  for (const Placed& control : controls) {
-    EXPECT_EQ(Find(control.name)->geometry(), control.geometry) << control.name;
+TEST_F(WindowTest, ControlsSitWhereTheyWereDrawnWithTheirTexts) {
+  const QJsonObject pageControl = Described()[QStringLiteral("pageControl")].toObject();
+  EXPECT_EQ(Pages()->geometry(), DescribedRect(pageControl[QStringLiteral("geometry")]));
+  const std::vector<std::pair<QJsonObject, QJsonObject>> controls = DescribedControls();
+  ASSERT_EQ(controls.size(), 30u);
+  for (const auto& [page, control] : controls) {
+    const std::string name = NameOf(control);
+    SCOPED_TRACE(name);
+    const QWidget* widget = Find(name.c_str());
+    EXPECT_EQ(widget->parentWidget()->objectName(), page[QStringLiteral("name")].toString());
+    if (control.contains(QStringLiteral("geometry"))) {
+      EXPECT_EQ(widget->geometry(), DescribedRect(control[QStringLiteral("geometry")]));
+    } else {
+      // A label keeps its place and takes the width of its caption.
+      const QRect at = DescribedRect(control[QStringLiteral("at")]);
+      EXPECT_EQ(widget->pos(), at.topLeft());
+    }
+    if (!control.contains(QStringLiteral("text"))) continue;
+    const QString text = control[QStringLiteral("text")].toString();
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+      EXPECT_EQ(label->text(), text);
+    } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+      EXPECT_EQ(button->text(), text);
+    } else if (const auto* strip = qobject_cast<const HeaderStrip*>(widget)) {
+      EXPECT_EQ(strip->text(), text);
+    } else {
+      EXPECT_NE(qobject_cast<const QLineEdit*>(widget), nullptr) << "a text on what?";
+    }
   }
-  // Labels keep their place and take the width of their caption.
-  const Placed labels[] = {
-      {"LabelYourWeight", {16, 19, 0, 0}},  {"LabelYourHeight", {16, 43, 0, 0}},
-      {"LabelBMI", {16, 67, 0, 0}},         {"LabelNote", {16, 184, 0, 0}},
-      {"LabelYourHeight2", {16, 19, 0, 0}}, {"LabelYourWrist", {16, 43, 0, 0}},
-      {"LabelYourAnkle", {16, 67, 0, 0}},   {"LabelLegsLength", {16, 91, 0, 0}},
-      {"LabelSV", {16, 115, 0, 0}},         {"LabelWeightDiff", {160, 20, 0, 0}},
-      {"AboutProgTitle", {48, 8, 0, 0}},    {"AboutAbout", {48, 24, 0, 0}},
-      {"AboutAuthor", {8, 144, 0, 0}},      {"AboutEmail", {8, 160, 0, 0}},
-      {"AboutSite", {8, 176, 0, 0}},
-  };
-  for (const Placed& label : labels) {
-    EXPECT_EQ(Find(label.name)->pos(), label.geometry.topLeft()) << label.name;
-  }
-  const char* captions[] = {"Body Mass Index (BMI)", "Sveltara", "About"};
-  ASSERT_EQ(Pages()->count(), 3);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(Pages()->tabText(i), QString::fromLatin1(captions[i]));
+  const QJsonArray pages = DescribedPages();
+  ASSERT_EQ(Pages()->count(), pages.size());
+  for (int i = 0; i < Pages()->count(); ++i) {
+    EXPECT_EQ(Pages()->tabText(i), pages[i][QStringLiteral("title")].toString());
+    EXPECT_EQ(Pages()->widget(i)->objectName(), pages[i][QStringLiteral("name")].toString());
   }
 }
 
 struct Caption {
   const char* name;
-  const char* text;
   QColor color;
   bool bold = false;
   bool underline = false;
+  const char* coreText = nullptr;  // the texts the program writes (the form's: tests/window.json)
 };
 
-TEST_F(WindowTest, CaptionsHaveTheirTextsAndColours) {
+TEST_F(WindowTest, CaptionsHaveTheirColoursAndTheProgramsTexts) {
   const QColor navy(0, 0, 128), red(255, 0, 0), maroon(128, 0, 0), teal(0, 128, 128),
       blue(0, 0, 255);
   const Caption captions[] = {
-      {"LabelYourWeight", "Your Weight (kg):", navy},
-      {"LabelYourHeight", "Your Height (cm):", navy},
-      {"LabelBMI", "Body Mass Index:", red},
-      {"LabelNote", "NOTE: This formula is not correct for pregnant, bodybuilders and youth", navy},
-      {"LabelYourHeight2", "Your Height (cm):", navy},
-      {"LabelYourWrist", "Your Wrist (cm):", navy},
-      {"LabelYourAnkle", "Your Ankle (cm):", navy},
-      {"LabelLegsLength", "Legs Length (cm):", navy},
-      {"LabelSV", "Ideal Weight (kg):", red},
-      {"LabelWeightDiff", "Results:", navy},
-      {"AboutProgTitle", "Sveltara 1.0", navy, true},
-      {"AboutAbout", "calculates optimal body weight", maroon},
-      {"AboutAuthor", "Author: Sveltara Developers", navy, true},
-      {"AboutEmail", "Email: sveltara@example.com", teal, true},
-      {"AboutSite", "https://www.example.com/sveltara/", blue, false, true},
+      {"LabelYourWeight", navy},
+      {"LabelYourHeight", navy},
+      {"LabelBMI", red},
+      {"LabelNote", navy},
+      {"LabelYourHeight2", navy},
+      {"LabelYourWrist", navy},
+      {"LabelYourAnkle", navy},
+      {"LabelLegsLength", navy},
+      {"LabelSV", red},
+      {"LabelWeightDiff", navy},
+      {"AboutProgTitle", navy, true, false, "Sveltara 1.0"},
+      {"AboutAbout", maroon},
+      {"AboutAuthor", navy, true, false, "Author: Sveltara Developers"},
+      {"AboutEmail", teal, true, false, "Email: sveltara@example.com"},
+      {"AboutSite", blue, false, true, "https://www.example.com/sveltara/"},
   };
   for (const Caption& caption : captions) {
     SCOPED_TRACE(caption.name);
     const auto* label = Find<QLabel>(caption.name);
-    EXPECT_EQ(label->text(), QString::fromLatin1(caption.text));
+    if (caption.coreText != nullptr) {
+      EXPECT_EQ(label->text(), QString::fromLatin1(caption.coreText));
+    }
     EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), caption.color);
     EXPECT_EQ(label->font().bold(), caption.bold);
     EXPECT_EQ(label->font().underline(), caption.underline);
   }
-  EXPECT_EQ(Find<QPushButton>("ButtonCalcBMI")->text(), QStringLiteral("Calculate"));
-  EXPECT_EQ(Find<QPushButton>("ButtonCalcWeight")->text(), QStringLiteral("Calculate"));
-  EXPECT_EQ(Find<QPushButton>("ButtonSaveResults")->text(), QStringLiteral("Save Results"));
-  EXPECT_EQ(Find<HeaderStrip>("Header1")->text(),
-            QString(19, QLatin1Char(' ')) + QStringLiteral("BMI Table Results: "));
 }
 
 TEST_F(WindowTest, EveryControlOnEveryPageShowsTheWindowsFont) {
@@ -230,9 +274,17 @@ TEST_F(WindowTest, EveryCaptionFitsWithoutClippingOrOverlap) {
 TEST_F(WindowTest, BandListShowsTheEightBandsInTwoColumns) {
   auto* list = Find<QTableWidget>("ListViewBMI");
   ASSERT_EQ(list->rowCount(), 8);
+  const QJsonArray columns = [] {
+    for (const auto& [page, control] : DescribedControls()) {
+      if (NameOf(control) == "ListViewBMI") return control[QStringLiteral("columns")].toArray();
+    }
+    return QJsonArray();
+  }();
+  ASSERT_EQ(columns.size(), 2);
   ASSERT_EQ(list->columnCount(), 2);
-  EXPECT_EQ(list->horizontalHeaderItem(0)->text(), QStringLiteral("BMI"));
-  EXPECT_EQ(list->horizontalHeaderItem(1)->text(), QStringLiteral("Result"));
+  for (int column = 0; column < 2; ++column) {
+    EXPECT_EQ(list->horizontalHeaderItem(column)->text(), columns[column].toString());
+  }
   EXPECT_EQ(list->columnWidth(0), 60);
   EXPECT_EQ(list->columnWidth(1), 154);
   for (int row = 0; row < 8; ++row) {
@@ -356,15 +408,13 @@ TEST_F(WindowTest, EverySwitchByTheUserCopiesTheHeightUnchecked) {
 }
 
 TEST_F(WindowTest, TypedLimitsBindTheUserButNotTheProgram) {
-  const std::pair<const char*, int> limits[] = {
-      {"EnterWeight", 4}, {"EnterHeight", 3},     {"EnterHeight2", 3},    {"EnterWrist", 4},
-      {"EnterAnkle", 4},  {"EnterLegsLength", 4}, {"EditWeightDiff", 40},
-  };
-  for (const auto& [name, limit] : limits) {
-    QLineEdit* box = Box(name);
-    box->clear();
-    QTest::keyClicks(box, QStringLiteral("1234567890123456789012345678901234567890"));
-    EXPECT_EQ(box->text().size(), limit) << name;
+  const QString typed = QStringLiteral("1234567890123456789012345678901234567890");
+  for (const DescribedBox& box : DescribedBoxes()) {
+    if (!box.editable) continue;
+    QLineEdit* shown = Box(box.name.c_str());
+    shown->clear();
+    QTest::keyClicks(shown, typed);
+    EXPECT_EQ(shown->text().size(), std::min<qsizetype>(box.typedLimit, typed.size())) << box.name;
   }
   // A longer text set by the program stays whole; the user may shorten it, and may type
   // again only once it is back under the limit.
@@ -391,19 +441,29 @@ std::string FocusName(const QTabWidget* pages) {
   return focus->objectName().toStdString();
 }
 
+// The page's tab stops as the description gives them, less the boxes the window disables
+// (a disabled box takes no focus), then round to the tab strip.
+std::vector<std::string> TabStopsOf(const QJsonValue& page, const TForm1& form) {
+  std::vector<std::string> stops;
+  for (const QJsonValue name : page[QStringLiteral("tabOrder")].toArray()) {
+    const auto* widget = form.findChild<QWidget*>(name.toString());
+    if (widget == nullptr || widget->isEnabled()) stops.push_back(name.toString().toStdString());
+  }
+  stops.push_back("PageControl1");
+  return stops;
+}
+
 TEST_F(WindowTest, TabWalksThePageInItsOrderFromTheTabStrip) {
   ShowActive();
   EXPECT_EQ(FocusName(Pages()), "PageControl1") << "the first control in tab order";
-  const std::vector<std::string> firstPage = {"EnterWeight", "EnterHeight", "ButtonCalcBMI",
-                                              "ListViewBMI", "PageControl1"};
+  const QJsonArray pages = DescribedPages();
+  const std::vector<std::string> firstPage = TabStopsOf(pages[0], *form);
   for (const std::string& expected : firstPage) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(FocusName(Pages()), expected);
   }
   QTest::keyClick(TabStrip(), Qt::Key_Right);
-  const std::vector<std::string> secondPage = {
-      "EnterHeight2",     "EnterWrist",     "EnterAnkle",        "EnterLegsLength",
-      "ButtonCalcWeight", "EditWeightDiff", "ButtonSaveResults", "PageControl1"};
+  const std::vector<std::string> secondPage = TabStopsOf(pages[1], *form);
   for (const std::string& expected : secondPage) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(FocusName(Pages()), expected);
@@ -424,21 +484,6 @@ TEST_F(WindowTest, EnterAndEscapePressNoButtonFromAnEditBox) {
   calculate->setFocus();
   QTest::keyClick(calculate, Qt::Key_Return);
   EXPECT_EQ(Text("BMIResult"), QStringLiteral("20,2"));
-}
-
-TEST_F(WindowTest, EveryComponentCarriesItsName) {
-  for (const char* name :
-       {"PageControl1",     "TabSheet1",        "TabSheet2",       "TabSheet3",
-        "LabelYourWeight",  "EnterWeight",      "EnterHeight",     "LabelYourHeight",
-        "LabelBMI",         "BMIResult",        "ButtonCalcBMI",   "Header1",
-        "ListViewBMI",      "LabelNote",        "ProgramIcon",     "AboutProgTitle",
-        "AboutAbout",       "AboutAuthor",      "AboutEmail",      "AboutSite",
-        "LabelYourHeight2", "EnterHeight2",     "LabelYourWrist",  "EnterWrist",
-        "LabelYourAnkle",   "EnterAnkle",       "EnterLegsLength", "LabelLegsLength",
-        "ButtonCalcWeight", "SVResult",         "LabelSV",         "LabelWeightDiff",
-        "EditWeightDiff",   "ButtonSaveResults"}) {
-    EXPECT_NE(form->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
-  }
 }
 
 }  // namespace

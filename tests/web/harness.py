@@ -1,6 +1,6 @@
 """What the browser tests and the benchmarks share: the site served on 127.0.0.1 by a host
 each test configures (SiteServer), waiting for a condition (wait_until) and for a download,
-the golden reports, PageTest with the machinery that runs its cases in every engine
+the golden reports, the window's description (WINDOW), PageTest with the machinery that runs its cases in every engine
 (in_every_engine, only_in), and the three browser engines behind one small interface:
 
 - Chromium: headless, through chromedriver (selenium);
@@ -65,6 +65,23 @@ MIME = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json"
         ".html": "text/html", ".svg": "image/svg+xml", ".png": "image/png"}
 
 TIMEOUT = 20  # s, for anything a test waits for
+
+# The window at start as both front ends show it, stated once (the desktop's tests read it
+# too): its pages, their controls and keyboard order. WINDOW_CONTROLS: (page number from 1,
+# control) for every control.
+WINDOW = json.loads((ROOT / "tests" / "window.json").read_text(encoding="utf-8"))
+WINDOW_CONTROLS = [(number, control) for number, page in enumerate(WINDOW["pages"], 1)
+                   for control in page["controls"]]
+WINDOW_BOXES = [(number, control) for number, control in WINDOW_CONTROLS if "typedLimit" in control]
+
+
+def desktop_geometry():
+    """What the page shows of the form at a desktop's size, as test_access.py and
+    test_phone.py measure it: the window's width (the client area in a 3 px frame), the page
+    control's size, EnterWeight's place inside the page's 1 px frame and its size."""
+    control = WINDOW["pageControl"]["geometry"]
+    weight = next(c["geometry"] for _, c in WINDOW_CONTROLS if c["name"] == "EnterWeight")
+    return [WINDOW["client"]["width"] + 6, control[2:], weight[0] + 1, weight[1] + 1, weight[2:]]
 POLL = 0.02   # s between looks: each look is a round trip through the page's own thread
 
 

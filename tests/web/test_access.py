@@ -15,6 +15,7 @@ import sys
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import harness  # noqa: E402
 from test_page import PageTest, in_every_engine, only_in, us_date  # noqa: E402
 from test_phone import PhoneTest  # noqa: E402
 
@@ -228,7 +229,8 @@ class LayoutTest(AccessTest):
             const weight = document.getElementById('EnterWeight').getBoundingClientRect();
             return [box('Form1')[0], box('PageControl1'), weight.left - sheet.left, weight.top - sheet.top,
                     box('EnterWeight'), box('BMIResult'), getComputedStyle(document.body).fontSize]""")
-        self.assertEqual(geometry, [424, [401, 233], 105, 17, [33, 21], [33, 21], "11px"])
+        result = next(c["geometry"] for _, c in harness.WINDOW_CONTROLS if c["name"] == "BMIResult")
+        self.assertEqual(geometry, [*harness.desktop_geometry(), result[2:], "11px"])
 
     @only_in("webkit", why="headless Chromium and Firefox have no pointer that hovers "
                            "((hover: none)); MiniBrowser on its X server has a mouse")

@@ -19,7 +19,8 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import harness  # noqa: E402
-from harness import PageTest, in_every_engine, only_in, us_date  # noqa: E402
+from harness import (WINDOW, WINDOW_BOXES, WINDOW_CONTROLS, PageTest, in_every_engine,  # noqa: E402
+                     only_in, us_date)
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
@@ -33,18 +34,24 @@ class WindowTest(PageTest):
         self.assertEqual(self.js("return document.title"), "Sveltara 1.1")
         self.assertEqual(self.text("Caption"), "Sveltara 1.1")
         tabs = self.js("""return [...document.querySelectorAll('[role=tab]')]
-                          .map(t => [t.textContent, t.getAttribute('aria-selected')])""")
-        self.assertEqual(tabs, [["Body Mass Index (BMI)", "true"], ["Sveltara", "false"],
-                                ["About", "false"]])
-        values = {id_: self.value(id_) for id_ in ("EnterWeight", "EnterHeight", "BMIResult",
-                  "EnterHeight2", "EnterWrist", "EnterAnkle", "EnterLegsLength", "SVResult",
-                  "EditWeightDiff")}
-        self.assertEqual(values, {"EnterWeight": "62", "EnterHeight": "175", "BMIResult": "",
-                                  "EnterHeight2": "", "EnterWrist": "16", "EnterAnkle": "23",
-                                  "EnterLegsLength": "88", "SVResult": "", "EditWeightDiff": ""})
-        editable = self.js("""return ['BMIResult', 'SVResult', 'EditWeightDiff']
-                              .map(id => !document.getElementById(id).readOnly)""")
-        self.assertEqual(editable, [False, False, True])
+                          .map(t => [t.textContent, t.getAttribute('aria-controls'),
+                                     t.getAttribute('aria-selected')])""")
+        self.assertEqual(tabs, [[page["title"], page["name"], str(i == 0).lower()]
+                                for i, page in enumerate(WINDOW["pages"])])
+        # Every box's text, limit and whether it takes typing; the form's texts of the others.
+        self.assertEqual(len(WINDOW_BOXES), 9)
+        boxes = self.js("""return arguments[0].map(id => { const e = document.getElementById(id);
+                                 return [e.value, e.maxLength, !e.readOnly && !e.disabled]; })""",
+                        [c["name"] for _, c in WINDOW_BOXES])
+        self.assertEqual(boxes, [[c["text"], c["typedLimit"] or -1, c.get("editable", True)]
+                                 for _, c in WINDOW_BOXES])
+        texts = [(c["name"], c["text"]) for _, c in WINDOW_CONTROLS
+                 if "text" in c and "typedLimit" not in c]
+        self.assertEqual(self.js("""return arguments[0].map(id => document.getElementById(id).textContent)""",
+                                 [name for name, _ in texts]), [text for _, text in texts])
+        columns = next(c["columns"] for _, c in WINDOW_CONTROLS if "columns" in c)
+        self.assertEqual(self.js("return [...document.querySelectorAll('#ListViewBMI th')].map(h => h.textContent)"),
+                         columns)
         rows = self.js("""return [...document.querySelectorAll('#BandRows tr')]
                           .map(r => [...r.cells].map(c => c.textContent))""")
         self.assertEqual(rows, [["< 15.0", "Very severely underweight"],
@@ -53,15 +60,12 @@ class WindowTest(PageTest):
                                 ["25.0 - 30.0", "Overweight"], ["30.0 - 35.0", "Moderately obese"],
                                 ["35.0 - 40.0", "Severely obese"], ["> 40.0", "Very severely obese"]])
         self.assertEqual(self.selected_band(), -1, "no band before the first BMI")
-        self.assertEqual(self.text("LabelNote"),
-                         "NOTE: This formula is not correct for pregnant, bodybuilders and youth")
         self.tab(3)
         # The desktop's texts (tests/app/window_test.cpp, save_test.cpp), written in by the build.
         self.assertEqual(self.text("AboutProgTitle"), "Sveltara 1.0")
         self.assertEqual(self.js("""return [...document.getElementById('SaveFileType').options]
                                     .map(o => [o.value, o.textContent])"""),
                          [["1", "Text (*.txt)"], ["2", "Html (*.html)"]])
-        self.assertEqual(self.text("AboutAbout"), "calculates optimal body weight")
         self.assertTrue(self.text("AboutAuthor").startswith("Author: "))
         self.assertTrue(self.text("AboutEmail").startswith("Email: "))
         self.assertEqual(self.attribute("AboutSite", "href"), self.text("AboutSite"))
@@ -70,17 +74,31 @@ class WindowTest(PageTest):
         self.assertTrue(self.js("return document.getElementById('ProgramIcon').naturalWidth > 0"))
 
     def test_boxes_take_no_more_than_their_limits(self):
-        cases = [(1, "EnterWeight", "123456", "1234"), (1, "EnterHeight", "123456", "123"),
-                 (2, "EnterHeight2", "123456", "123"), (2, "EnterWrist", "123456", "1234"),
-                 (2, "EnterAnkle", "123456", "1234"), (2, "EnterLegsLength", "123456", "1234"),
-                 (2, "EditWeightDiff", "You have to add 6.5 kg. and more", None)]
-        for page, box, typed, kept in cases:
-            with self.subTest(box=box):
+        typed = "You have to add 6.5 kg. and more"
+        for page, box in WINDOW_BOXES:
+            if not box.get("editable", True):
+                continue
+            with self.subTest(box=box["name"]):
                 self.tab(page)
-                self.type_into(box, typed)
-                self.assertEqual(self.value(box), kept if kept is not None else typed)
-                self.assertEqual(self.attribute(box, "inputmode"),
-                                 None if box == "EditWeightDiff" else "decimal")
+                self.type_into(box["name"], typed)
+                self.assertEqual(self.value(box["name"]), typed[:box["typedLimit"]])
+                # A box for a number (the boxes with a limit) gets a phone's decimal keypad.
+                self.assertEqual(self.attribute(box["name"], "inputmode"),
+                                 "decimal" if box["typedLimit"] else None)
+
+    def test_controls_sit_where_the_form_puts_them(self):
+        # Inside the page's 1 px frame; a label takes its caption's width, as on the desktop.
+        for number, page in enumerate(WINDOW["pages"], 1):
+            self.tab(number)
+            shown = self.js("""return arguments[0].map(id => {
+                const e = document.getElementById(id + 'Frame') || document.getElementById(id);
+                const r = e.getBoundingClientRect(), sheet = e.closest('.sheet');
+                const s = sheet.getBoundingClientRect();
+                return [id, sheet.id, r.left - s.left - sheet.clientLeft, r.top - s.top - sheet.clientTop,
+                        r.width, r.height]; })""", [c["name"] for c in page["controls"]])
+            for control, place in zip(page["controls"], shown):
+                expected = control.get("geometry") or control["at"]
+                self.assertEqual(place[:2 + len(expected)], [control["name"], page["name"], *expected])
 
     def test_bmi_typed_and_clicked(self):
         # (weight, height, shown, band): a bound belongs to the band above it, the 32-bit
@@ -185,21 +203,21 @@ class WindowTest(PageTest):
     def test_keyboard_order_and_no_default_buttons(self):
         self.click("Tab1")
         order = []
-        for _ in range(6):
+        for _ in range(len(WINDOW["pages"][0]["tabOrder"]) + 1):
             self.keys(None, Keys.TAB)
             order.append(self.js("""const a = document.activeElement;
                 return a.id || (a.closest('table') && 'ListViewBMI')"""))
         # From the last stop the focus leaves the page; MiniBrowser's window has nothing else
         # to focus, so WebKit goes round to the first.
-        self.assertEqual(order, ["EnterWeight", "EnterHeight", "BMIResult", "ButtonCalcBMI",
-                                 "ListViewBMI", "Tab1" if self.engine == "webkit" else None])
+        # The result boxes are read-only here, not disabled: they are tab stops.
+        first, second = (page["tabOrder"] for page in WINDOW["pages"][:2])
+        self.assertEqual(order, [*first, "Tab1" if self.engine == "webkit" else None])
         self.tab(2)
         order = []
-        for _ in range(8):
+        for _ in range(len(second)):
             self.keys(None, Keys.TAB)
             order.append(self.js("return document.activeElement.id"))
-        self.assertEqual(order, ["EnterHeight2", "EnterWrist", "EnterAnkle", "EnterLegsLength",
-                                 "ButtonCalcWeight", "SVResult", "EditWeightDiff", "ButtonSaveResults"])
+        self.assertEqual(order, second)
         # Enter and Esc in a box press nothing.
         for box in ("EnterHeight2", "EditWeightDiff"):
             self.keys(box, Keys.ENTER, Keys.ESCAPE)

@@ -272,8 +272,7 @@ class PhoneTest(ChromiumTest):
                     const weight = document.getElementById('EnterWeight').getBoundingClientRect();
                     return [box('Form1')[0], box('PageControl1'), weight.left - sheet.left, weight.top - sheet.top,
                             box('EnterWeight'), getComputedStyle(document.body).fontSize]""")
-                # The box at its form position (104, 16) inside the page's 1 px frame.
-                self.assertEqual(geometry, [424, [401, 233], 105, 17, [33, 21], "11px"])
+                self.assertEqual(geometry, [*harness.desktop_geometry(), "11px"])
 
 
 class InstallTest(ChromiumTest):
