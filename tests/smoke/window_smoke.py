@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Starts the real program on a private X server and checks it as a window manager sees it:
-the caption, a fixed size of 418 x 249, centred on the screen; then closes it with the
-close box's request and expects the process to end at once with exit code 0.
+the caption, a fixed size (the client area of tests/window.json), centred on the screen; then
+closes it with the close box's request and expects the process to end at once with exit code 0.
 
 Usage: window_smoke.py PROGRAM. Exits 77 (skipped) when Xvfb or python3-xlib is missing.
 """

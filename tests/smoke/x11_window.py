@@ -1,6 +1,8 @@
 """The program's windows on an X server, for the tests that drive the real program (natively
 or under Wine): finding them, their size and place, input through XTEST as a user's devices
 would give it, pictures, and the close box's request."""
+import json
+import pathlib
 import shutil
 import subprocess
 import sys
@@ -12,9 +14,17 @@ try:
 except ImportError:  # unavailable() says so, and the tests skip
     X = None
 
-# The main window as the program shows it.
+# The main window as the program shows it; its size and its controls' places from the
+# window's description that the tests of both front ends share.
 CAPTION = "Sveltara 1.1"
-CLIENT_AREA = (418, 249)
+WINDOW = json.loads((pathlib.Path(__file__).resolve().parents[1] / "window.json").read_text(encoding="utf-8"))
+CLIENT_AREA = (WINDOW["client"]["width"], WINDOW["client"]["height"])
+
+
+def control_geometry(name):
+    """A control's (x, y, width, height) in its page, from the description."""
+    return next(tuple(c["geometry"]) for page in WINDOW["pages"] for c in page["controls"]
+                if c["name"] == name)
 
 
 def fail(message):

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The packaged program under Wine on an X server, as a user works it: unpacks the portable
-zip, starts sveltara.exe, and checks the window (caption, 418 x 249 client area); computes
+zip, starts sveltara.exe, and checks the window (caption, client area); computes
 the BMI and the ideal weight with clicks and typing; saves the results through the native
 save dialog and compares the report with the golden file, byte for byte but for the date.
 
@@ -36,7 +36,8 @@ def on_page(x, y):
     return PAGE[0] + x, PAGE[1] + y
 
 
-def centre(x, y, w, h):
+def centre(name):
+    x, y, w, h = x11_window.control_geometry(name)
     return on_page(x + w // 2, y + h // 2)
 
 
@@ -71,7 +72,7 @@ def main():
 
         # First page: a weight that is no number shows the error box, a separate window
         # with the program's caption; closed, the window works on.
-        weight, calculate = centre(104, 16, 33, 21), centre(32, 120, 81, 25)
+        weight, calculate = centre("EnterWeight"), centre("ButtonCalcBMI")
         x.click(window, *weight)
         x.keys(["Control_L+a", "x"])
         x.click(window, *calculate)
@@ -93,15 +94,15 @@ def main():
         x.click(window, *on_page(0, -12))  # the tab bar, above the page
         x.keys(["Control_L+Tab"])
         x.settled_picture(window)
-        x.click(window, *centre(104, 16, 33, 21))
+        x.click(window, *centre("EnterHeight2"))
         x.keys(["1", "7", "5"])
-        x.click(window, *centre(160, 72, 105, 25))
+        x.click(window, *centre("ButtonCalcWeight"))
         x.settled_picture(window)
         shot(x, window, "4-ideal-weight")
 
         # Save Results, through Wine's common dialog: its name box has the focus.
         target = os.path.join(scratch, "saved")
-        x.click(window, *centre(272, 72, 105, 25))
+        x.click(window, *centre("ButtonSaveResults"))
         dialog = x.find_window(lambda w: w.id != window.id and w.get_geometry().width > 300,
                                app, "the save dialog")
         x.settled_picture(dialog)
