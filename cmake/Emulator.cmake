@@ -11,9 +11,12 @@ endfunction()
 
 # A test program of ours. In a WebAssembly build it runs under Node, reads the source tree's
 # files (the golden reports) through Node's own file system, and sees Node's environment.
+# It is CommonJS, named .cjs: the build folder is a package of ES modules (web/), for the
+# page's scripts and its core.
 function(sveltara_test_program target)
   if(EMSCRIPTEN)
     sveltara_test_objects(${target})
+    set_target_properties(${target} PROPERTIES SUFFIX .cjs)
     # Linked at the page core's optimisation (-O2, after the compile's -O3), as the code
     # under test is linked for the page.
     target_link_options(${target} PRIVATE -O2 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
