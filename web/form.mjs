@@ -91,6 +91,8 @@ const number = (node) => {
 };
 const hex = (n) => n.toString(16).padStart(2, '0');
 
+const FONT_FIELDS = {family: 'string', pointsize: 'number', weight: 'number', stylestrategy: 'enum', hintingpreference: 'enum'};
+
 // A property's value by its type, as the designer writes them.
 const VALUES = {
   string: text,
@@ -112,8 +114,9 @@ const VALUES = {
     const color = only(only(role, 'brush'), 'color');
     return '#' + ['red', 'green', 'blue'].map((k) => hex(number(only(color, k)))).join('');
   },
+  // {bold: true, ...}: the family by its name, sizes and weights as numbers, the rest on or off.
   font: (node) => Object.fromEntries(node.children.filter((c) => typeof c !== 'string')
-    .map((c) => [c.name, VALUES[c.name === 'pointsize' || c.name === 'weight' ? 'number' : 'bool'](c)])),
+    .map((c) => [c.name, VALUES[FONT_FIELDS[c.name] ?? 'bool'](c)])),
 };
 
 function properties(node, kind = 'property') {
