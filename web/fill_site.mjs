@@ -9,7 +9,7 @@
 // Run by the site's assembly after the core is linked, before the service worker's stamp:
 //   node --no-experimental-fetch fill_site.mjs SITE
 // A placeholder is {{name}}; an unknown name, or one left over, fails the build.
-import {appendFileSync, readFileSync, writeFileSync} from 'node:fs';
+import {readFileSync, writeFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
@@ -64,5 +64,7 @@ fill('index.html', html, {
   fileTypeOptions: fileTypeOptions.join('\n'),
 });
 fill('manifest.webmanifest', json);
-// The form's places and sizes after the page's own rules (they weigh nothing: formStyles).
-appendFileSync(join(site, 'styles.css'), formStyles(form));
+// The form's places and sizes after the page's own rules (they weigh nothing: formStyles);
+// into the built style sheet, which must be there.
+const styles = join(site, 'styles.css');
+writeFileSync(styles, readFileSync(styles, 'utf8') + formStyles(form));
