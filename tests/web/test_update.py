@@ -21,7 +21,6 @@ import http.client
 import http.server
 import json
 import pathlib
-import re
 import shutil
 import subprocess
 import sys
@@ -41,22 +40,13 @@ from selenium.common.exceptions import WebDriverException  # noqa: E402
 TIMEOUT = 30
 TEXT_A = "calculates optimal body weight"
 TEXT_B = "calculates optimal body weight, version B"
-# A file named by its content, as web/hash_site.mjs publishes it.
-HASHED = re.compile(r"-[0-9a-f]{16}\.[a-z]+$")
-
-
-def recommended_cache(file):
-    """The Cache-Control of docs/web.md's recipes."""
-    return "public, max-age=31536000, immutable" if HASHED.search(file.name) else "no-cache"
-
-
 class CachingHost(harness.SiteServer):
     """The site's host with the recipes' caching headers, ETag and Last-Modified answered
     with 304. Serves nothing until `mount(prefix, folder)` puts `folder` at `prefix` ("/" or
     "/sveltara/"). `url` is the origin, without the slash."""
 
     def __init__(self):
-        super().__init__(folder=None, validators=True, cache=recommended_cache)
+        super().__init__(folder=None, validators=True, cache=harness.recommended_cache)
         self.url = self.origin
 
 
