@@ -2,9 +2,10 @@
 """Lighthouse on the built site, served as a real host would serve it: text files gzip'ed
 when the browser accepts it, the caching of docs/web.md's recipes (a year, immutable, for
 every file named by its content; the page, the service worker and the manifest revalidated
-on every load), connections kept open, no Nagle delay. Runs the mobile preset (Lighthouse's default: a mid-range phone, slow 4G, 4x CPU slow-down)
-and the desktop preset, each several times, and prints the four category scores, the mobile
-Total Blocking Time and every audit below full score.
+on every load), connections kept open, no Nagle delay. Runs the mobile preset
+(Lighthouse's default: a mid-range phone, slow 4G, 4x CPU slow-down) and the desktop
+preset, each several times, and prints the four category scores, the mobile Total Blocking
+Time and every audit below full score.
 
 Lighthouse (npm, pinned in bench/web/package.json at 12.2.3, the last that runs on Node 20)
 is installed from its lock file into build-web/bench-npm on the first run; Chromium is
