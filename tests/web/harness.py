@@ -70,6 +70,12 @@ def recommended_cache(file):
     return "public, max-age=31536000, immutable" if HASHED.search(file.name) else "no-cache"
 
 
+def worker_files(site):
+    """Every address the site's service worker caches, as the build listed it in sw.js."""
+    text = (pathlib.Path(site) / "sw.js").read_text()
+    return json.loads("[" + text.split("const FILES = [")[1].split("];")[0].replace("'", '"') + "]")
+
+
 # The types a static host must give the site's files; .wasm needs its own for streaming
 # compilation and .webmanifest for the manifest.
 MIME = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json",

@@ -124,10 +124,7 @@ def build_id(site):
     return text.split("const BUILD = '")[1].split("'")[0]
 
 
-def addresses(site):
-    """Every address the site's worker caches, as the build listed it."""
-    text = (pathlib.Path(site) / "sw.js").read_text()
-    return json.loads("[" + text.split("const FILES = [")[1].split("];")[0].replace("'", '"') + "]")
+addresses = harness.worker_files
 
 
 # The site as its sources name its files, which the build publishes as build-web/site, and
