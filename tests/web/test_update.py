@@ -411,7 +411,8 @@ class DeployTest(HostTest):
               performance.getEntriesByType('resource').map((e) => e.name), c.contactAddress])""")
         base = self.js("return location.href").split("?")[0]
         files = {urllib.parse.urljoin(base, a) for a in addresses(site)}
-        self.assertLessEqual({u for u in loaded if u.startswith(base)}, files,
+        # WebKit lists the worker's script among them too: the worker's build is its cache's.
+        self.assertLessEqual({u for u in loaded if u.startswith(base)} - {base + "sw.js"}, files,
                              f"every file the page loaded is of build {build}")
         # B's core is linked with another contact text than the one its page shows.
         self.assertEqual(contact == self.contact_a, build == "a", f"the .wasm is of build {build}")
