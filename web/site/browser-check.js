@@ -26,9 +26,16 @@
   // The page's own script has run by the load event (module scripts hold it back), unless it
   // did not arrive: a host in the middle of a deploy may have the page of a build whose files
   // it does not have yet. Then a message rather than a window whose buttons do nothing.
+  // The page's scripts are asked for again past the HTTP cache, which may keep the failed
+  // answer (WebKit does), so that the reload the message asks for gets them.
   window.addEventListener('load', function () {
     if (document.documentElement.getAttribute('data-ready') === 'true') return;
-    document.documentElement.setAttribute('data-core', 'failed');
-    show('NotLoaded');
+    var scripts = document.querySelectorAll('script[type="module"], link[rel="modulepreload"]');
+    Promise.all(Array.prototype.map.call(scripts, function (s) {
+      return fetch(s.src || s.href, { cache: 'reload' }).catch(function () {});
+    })).then(function () {
+      document.documentElement.setAttribute('data-core', 'failed');
+      show('NotLoaded');
+    });
   });
 })();
