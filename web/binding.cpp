@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <emscripten/em_macros.h>
+
 #include "calc/bmi.h"
 #include "handlers/handlers.h"
 #include "report/build_settings.h"
@@ -130,17 +132,19 @@ std::string Copy(const In& in) {
 
 }  // namespace
 
+// The functions the page calls, marked EMSCRIPTEN_KEEPALIVE: that is the module's list of
+// exports (the linker keeps them, and what they reach, alone).
 extern "C" {
 
 // The layout of a result and of an input text (kLayout), as 32-bit words.
-const Layout* sveltara_layout() {
+EMSCRIPTEN_KEEPALIVE const Layout* sveltara_layout() {
   return &kLayout;
 }
 
 // Room for `size` bytes of input texts, reused by every call (the page's texts are short; a
 // report's values are a few hundred bytes). It stays at its address until a larger size is
 // asked for, so core.js asks only then.
-char* sveltara_input(std::uint32_t size) {
+EMSCRIPTEN_KEEPALIVE char* sveltara_input(std::uint32_t size) {
   static std::string input;
   if (input.size() < size) input.resize(size);
   return input.data();
@@ -148,7 +152,7 @@ char* sveltara_input(std::uint32_t size) {
 
 // The first page's Calculate, from two texts (weight, height): texts[0] BMIResult, then
 // number = BmiCategory (-1 when not written), texts[1] the error message as shown.
-const Result* sveltara_bmi(const In* boxes, char32_t decimalSeparator) {
+EMSCRIPTEN_KEEPALIVE const Result* sveltara_bmi(const In* boxes, char32_t decimalSeparator) {
   Clear();
   sveltara::BmiWrites writes =
       sveltara::BmiClick(View(boxes[0].data, boxes[0].size), View(boxes[1].data, boxes[1].size),
@@ -161,7 +165,8 @@ const Result* sveltara_bmi(const In* boxes, char32_t decimalSeparator) {
 
 // The second page's Calculate, from six texts (height2, wrist, ankle, legsLength, weight,
 // advicePrefix): texts[0] SVResult, [1] AdvicePrefix, [2] EditWeightDiff, [3] the error.
-const Result* sveltara_ideal_weight(const In* boxes, char32_t decimalSeparator) {
+EMSCRIPTEN_KEEPALIVE const Result* sveltara_ideal_weight(const In* boxes,
+                                                         char32_t decimalSeparator) {
   Clear();
   sveltara::IdealWeightWrites writes = sveltara::IdealWeightClick(
       {View(boxes[0].data, boxes[0].size), View(boxes[1].data, boxes[1].size),
@@ -177,7 +182,7 @@ const Result* sveltara_ideal_weight(const In* boxes, char32_t decimalSeparator) 
 
 // The report of `layout` (1 text, 2 HTML) from the texts of kReportFields in its order, as
 // the Windows build writes it (code page 1252): texts[0]. Any other layout has no lines.
-const Result* sveltara_report_bytes(std::int32_t layout, const In* values) {
+EMSCRIPTEN_KEEPALIVE const Result* sveltara_report_bytes(std::int32_t layout, const In* values) {
   Clear();
   sveltara::ReportValues v;
   for (std::size_t i = 0; i < std::size(sveltara::kReportFields); ++i)
@@ -195,7 +200,8 @@ const Result* sveltara_report_bytes(std::int32_t layout, const In* values) {
 
 // The name a typed file name (one text) becomes for the save dialog's type `fileType`
 // (counted from 1): texts[0].
-const Result* sveltara_report_file_name(const In* typed, std::int32_t fileType) {
+EMSCRIPTEN_KEEPALIVE const Result* sveltara_report_file_name(const In* typed,
+                                                             std::int32_t fileType) {
   Clear();
   Put(0, sveltara::ReportFileName(View(typed->data, typed->size), fileType));
   return &result;
@@ -203,7 +209,7 @@ const Result* sveltara_report_file_name(const In* typed, std::int32_t fileType) 
 
 // Field `index` of the report's values, in the order sveltara_report_bytes takes them:
 // texts[0] its name; nothing past the last.
-const Result* sveltara_report_field(std::int32_t index) {
+EMSCRIPTEN_KEEPALIVE const Result* sveltara_report_field(std::int32_t index) {
   Clear();
   if (index >= 0 && static_cast<std::size_t>(index) < std::size(sveltara::kReportFields))
     Put(0, sveltara::kReportFields[index].name);
@@ -213,7 +219,7 @@ const Result* sveltara_report_field(std::int32_t index) {
 // The save dialog's type counted from 1: texts[0] as the type list shows it, [1] its
 // extension, [2] the media type of the bytes sveltara_report_bytes gives for it; number the
 // layout it saves. Nothing for any other number.
-const Result* sveltara_file_type(std::int32_t index) {
+EMSCRIPTEN_KEEPALIVE const Result* sveltara_file_type(std::int32_t index) {
   Clear();
   if (const sveltara::ReportFileType* type = sveltara::ReportFileTypeAt(index)) {
     Put(0, sveltara::ReportFileTypeLabel(*type));
@@ -226,7 +232,7 @@ const Result* sveltara_file_type(std::int32_t index) {
 
 // Fixed text `which`: texts[0] its name as the page knows it, [1] the text; nothing past
 // the last.
-const Result* sveltara_fixed_text(std::int32_t which) {
+EMSCRIPTEN_KEEPALIVE const Result* sveltara_fixed_text(std::int32_t which) {
   Clear();
   static constexpr std::string_view kFixed[][2] = {
       {"windowCaption", sveltara::kWindowCaption}, {"aboutTitle", sveltara::kAboutTitle},
@@ -242,7 +248,7 @@ const Result* sveltara_fixed_text(std::int32_t which) {
 }
 
 // Row `row` of the band table: texts[0] its caption, [1] its result; nothing past the last.
-const Result* sveltara_band(std::int32_t row) {
+EMSCRIPTEN_KEEPALIVE const Result* sveltara_band(std::int32_t row) {
   Clear();
   const auto index = static_cast<std::size_t>(row);
   if (row >= 0 && index < sveltara::kBmiBands.size()) {

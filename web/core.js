@@ -1,42 +1,20 @@
 // The web page's way into Sveltara's C++ core (WebAssembly): every calculation, rule and
 // report byte comes from the same code as the desktop program's. See docs/web.md.
-// Every file of the site is asked for with its build in the address (web/stamp_site.cmake
-// writes it), so that no cache that keys by address can hand this core a module or a .wasm
-// of another build.
-import createSveltaraCore from './sveltara-core.js?v=@BUILD@';
-
-// The build this core belongs to, and its .wasm's SHA-256, written by the build
-// (web/stamp_site.cmake); the page runs only with a core of its own build.
-export const BUILD = '@BUILD@';
-const WASM_SHA256 = '@WASM_SHA256@';
-const WASM = new URL(`sveltara-core.wasm?v=${BUILD}`, import.meta.url);
+// Every file of the site is published under a name that carries its content's hash
+// (web/hash_site.mjs rewrites the name below, and the .wasm's in emscripten's loader), so
+// this core's loader and its .wasm are always this build's, whatever a cache keeps.
+import createSveltaraCore from './sveltara-core.js';
 
 let loading = null;
 
-// Resolves to the core; the module is loaded and compiled once. `moduleOptions` is for
-// running outside a browser (tests, benchmarks under Node: {wasmBinary}).
+// Resolves to the core; the module is loaded and compiled once. In a browser emscripten's
+// loader fetches the .wasm beside it and compiles it while it streams in (the page preloads
+// it); `moduleOptions` is for running outside a browser (tests, benchmarks under Node:
+// {wasmBinary}).
 export async function loadCore(moduleOptions = {}) {
-  loading ??= (moduleOptions.wasmBinary ? Promise.resolve(moduleOptions)
-    : checkedWasm().then((wasmBinary) => ({...moduleOptions, wasmBinary})))
-    .then(createSveltaraCore).then(makeCore);
+  loading ??= createSveltaraCore({...moduleOptions}).then(makeCore);
   return loading;
 }
-
-// This build's .wasm. A CDN that ignores the query can still answer with another build's
-// (and the HTTP cache keep that under this address): then it is taken once more past the
-// HTTP cache, and failing that the core does not load. Only a secure context can hash it;
-// elsewhere (plain http) there is no service worker either.
-async function checkedWasm() {
-  for (const cache of ['default', 'reload']) {
-    const response = await fetch(WASM, {cache});
-    if (!response.ok) throw new Error(`${WASM.pathname}: HTTP ${response.status}`);
-    const bytes = await response.arrayBuffer();
-    if (!crypto.subtle || hex(await crypto.subtle.digest('SHA-256', bytes)) === WASM_SHA256) return bytes;
-  }
-  throw new Error('The core of another version arrived. Please reload the page later.');
-}
-
-const hex = (bytes) => Array.from(new Uint8Array(bytes), (b) => b.toString(16).padStart(2, '0')).join('');
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();

@@ -6,7 +6,7 @@
 // drawn whole by its HTML and nothing the user sees waits for the core.
 // The form and the texts stay defined once, in the form and in the C++ core: they are read
 // from the form and the built core here.
-// Run by the site's assembly after the core is linked, before the service worker's stamp:
+// Run by the site's assembly after the core is linked, before web/hash_site.mjs publishes it:
 //   node --no-experimental-fetch fill_site.mjs SITE
 // A placeholder is {{name}}; an unknown name, or one left over, fails the build.
 import {readFileSync, writeFileSync} from 'node:fs';

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Lighthouse on the built site, served as a real host would serve it: text files gzip'ed
-when the browser accepts it, the page, the service worker and the manifest revalidated on
-every load and every other file cached for a week, connections kept open, no Nagle delay.
-Runs the mobile preset (Lighthouse's default: a mid-range phone, slow 4G, 4x CPU slow-down)
-and the desktop preset, each several times, and prints the four category scores, the mobile
-Total Blocking Time and every audit below full score.
+when the browser accepts it, the caching of docs/web.md's recipes (a year, immutable, for
+every file named by its content; the page, the service worker and the manifest revalidated
+on every load), connections kept open, no Nagle delay. Runs the mobile preset
+(Lighthouse's default: a mid-range phone, slow 4G, 4x CPU slow-down) and the desktop
+preset, each several times, and prints the four category scores, the mobile Total Blocking
+Time and every audit below full score.
 
 Lighthouse (npm, pinned in bench/web/package.json at 12.2.3, the last that runs on Node 20)
 is installed from its lock file into build-web/bench-npm on the first run; Chromium is
@@ -28,18 +29,12 @@ PACKAGES = ROOT / "build-web" / "bench-npm"
 LIGHTHOUSE = PACKAGES / "node_modules" / ".bin" / "lighthouse"
 CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]
 COMPRESSED = {".html", ".js", ".css", ".wasm", ".webmanifest", ".svg"}
-# Files whose names stay the same from release to release and that decide what the others
-# are: asked for anew every time, so that an update reaches the visitor at once (the page's
-# folder has no other files of these names).
-REVALIDATED = {"index.html", "sw.js", "manifest.webmanifest"}
-
-
 def serve(site):
     """`site` served on 127.0.0.1 as a real host would (see above), every file read and
     compressed before the first run."""
     host = harness.SiteServer(
         site, compressed=COMPRESSED, types={".html": "text/html; charset=utf-8"},
-        cache=lambda file: "no-cache" if file.name in REVALIDATED else "public, max-age=604800")
+        cache=harness.recommended_cache)
     for path in pathlib.Path(site).resolve().rglob("*"):
         if path.is_file():
             host.contents(path)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Page weight: every file the page loads, each compressed with gzip -9, and the total.
-The files are those the browser fetched for one load of the page in headless Chromium
-(the service worker then caches the same set). Goal: a total under 150 KB.
+The files are those the browser fetched for one load of the page in headless Chromium and
+those its service worker keeps (the same set, less the install screenshots, which neither
+fetches). Goal: a total under 150 KB.
 
 Usage: page_weight.py [SITE_FOLDER]   (default build-web/site)"""
 import gzip
@@ -40,10 +41,9 @@ def loaded_files(site):
 def main():
     site = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else harness.SITE
     names = loaded_files(site)
-    # Files in the site the page never fetched itself but the service worker keeps.
-    names += [str(p.relative_to(site)) for p in sorted(site.rglob("*"))
-              if p.is_file() and not p.name.startswith(".") and str(p.relative_to(site)) not in names
-              and p.name != "index.html"]
+    # The files the page never fetched itself but the service worker keeps, and the worker.
+    names += [name for name in harness.worker_files(site) + ["sw.js"]
+              if name not in names and name != "./"]
     rows = []
     for name in names:
         data = (site / name).read_bytes()

@@ -9,8 +9,8 @@ the service worker out of the way (the server forbids storing; the worker and it
 are removed after each load; Chromium also bypasses both through DevTools), so that every
 load fetches, compiles and runs everything; after each load of the page the next waits until its core
 has loaded too, so that no load is measured while the one before still compiles. Also
-shown: when the page's core had loaded ('sveltara-core-loaded'). Goal: the page within 1.10
-times the baseline.
+shown: when the page's core had loaded ('sveltara-core-loaded'). Goals: the page usable
+within 1.10 times the baseline, its core loaded within 1.25 times.
 
 Usage: start_ab.py [ROUNDS] [SITE_FOLDER]   (default 20 rounds, build-web/site; the
 engines from SVELTARA_WEB_ENGINES, default all three)"""
@@ -82,8 +82,10 @@ def measure(engine, server, rounds):
     print(f"== {engine}")
     for name, t in times.items():
         print(f"{name:9s} median {median[name]:7.1f} ms  min {min(t):7.1f}  max {max(t):7.1f}  ({len(t)} loads)")
-    print(f"the page's core loaded: median {statistics.median(core_loaded):7.1f} ms")
-    print(f"ratio page / baseline: {median['page'] / median['baseline']:.2f} (goal <= 1.10)", flush=True)
+    core = statistics.median(core_loaded)
+    print(f"the page's core loaded: median {core:7.1f} ms")
+    print(f"ratio page / baseline: {median['page'] / median['baseline']:.2f} (goal <= 1.10)")
+    print(f"ratio core loaded / baseline: {core / median['baseline']:.2f} (goal <= 1.25)", flush=True)
 
 
 def main():

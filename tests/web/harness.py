@@ -24,6 +24,7 @@ import http.server
 import json
 import os
 import pathlib
+import re
 import shutil
 import socket
 import socketserver
@@ -57,6 +58,23 @@ ALL_ENGINES = ("chromium", "firefox", "webkit")
 ENGINES = tuple(os.environ.get("SVELTARA_WEB_ENGINES", " ".join(ALL_ENGINES)).split())
 if set(ENGINES) - set(ALL_ENGINES):
     sys.exit(f"SVELTARA_WEB_ENGINES: engines are {', '.join(ALL_ENGINES)}")
+
+# A file named by its content, as web/hash_site.mjs publishes it (name-<hash>.ext).
+HASHED = re.compile(r"-[0-9a-f]{16}\.[a-z]+$")
+
+
+def recommended_cache(file):
+    """The Cache-Control of docs/web.md's hosting recipes for `file` (a path): a year for a
+    file named by its content, which never changes; the page, the manifest and the worker's
+    script, whose names stay from release to release, looked at anew every time."""
+    return "public, max-age=31536000, immutable" if HASHED.search(file.name) else "no-cache"
+
+
+def worker_files(site):
+    """Every address the site's service worker caches, as the build listed it in sw.js."""
+    text = (pathlib.Path(site) / "sw.js").read_text()
+    return json.loads("[" + text.split("const FILES = [")[1].split("];")[0].replace("'", '"') + "]")
+
 
 # The types a static host must give the site's files; .wasm needs its own for streaming
 # compilation and .webmanifest for the manifest.

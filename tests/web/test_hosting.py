@@ -19,7 +19,6 @@ import socket
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -102,17 +101,22 @@ class _Host:
     def start(self):
         self.process = subprocess.Popen(self.command(), stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, text=True)
-        deadline = time.monotonic() + 20
-        while True:
-            try:
-                with socket.create_connection(("127.0.0.1", self.port), timeout=1):
-                    return
-            except OSError:
-                if self.process.poll() is not None or time.monotonic() > deadline:
-                    errors = self.errors()
-                    self.halt()
-                    raise RuntimeError(f"{self.name} did not start: {errors}")
-                time.sleep(0.02)
+        try:
+            harness.wait_until(self.listening, 20, what=f"{self.name} to listen")
+        except (harness.WaitTimeout, RuntimeError):
+            errors = self.errors()
+            self.halt()
+            raise RuntimeError(f"{self.name} did not start: {errors}") from None
+
+    def listening(self):
+        """Whether the server answers on its port; an error once it has ended."""
+        if self.process.poll() is not None:
+            raise RuntimeError(f"{self.name} ended")
+        try:
+            with socket.create_connection(("127.0.0.1", self.port), timeout=1):
+                return True
+        except OSError:
+            return False
 
     def halt(self):
         if self.process is None:
@@ -225,8 +229,9 @@ class HeadersTest(unittest.TestCase):
         policy = page_policy() + "; frame-ancestors 'none'"
         files = sorted(p.relative_to(harness.SITE).as_posix()
                        for p in harness.SITE.rglob("*") if p.is_file())
-        self.assertTrue({"index.html", "sw.js", "sveltara-core.wasm", "manifest.webmanifest",
-                         "styles.css", "stop.svg"} <= set(files))
+        self.assertTrue({"index.html", "sw.js", "manifest.webmanifest"} <= set(files))
+        self.assertLessEqual({"sveltara-core.wasm", "styles.css", "stop.svg", "icons/sveltara-32.png"},
+                             {re.sub(r"-[0-9a-f]{16}\.", ".", f) for f in files if harness.HASHED.search(f)})
         site = pathlib.Path(tempfile.mkdtemp(prefix="sveltara-site-"))
         try:
             shutil.copytree(harness.SITE, site / "a")
@@ -256,12 +261,10 @@ class HeadersTest(unittest.TestCase):
         self.assertEqual(headers.get("x-content-type-options"), "nosniff")
         self.assertEqual(headers.get("content-security-policy"), policy,
                          "the page's own policy, with frame-ancestors")
-        looked_at_anew = pathlib.PurePath(file).name in ("", "index.html", "sw.js")
-        cache = headers.get("cache-control", "")
-        if looked_at_anew:
-            self.assertEqual(cache, "no-cache")
-        else:
-            self.assertRegex(cache, r"^max-age=[1-9]")
+        # A file named by its content is kept a year; the page (also by its folder's
+        # address), the manifest and the worker's script are looked at anew every time.
+        self.assertEqual(headers.get("cache-control"),
+                         harness.recommended_cache(pathlib.PurePath(file or "index.html")))
         self.assertIn("etag", headers, "a kept file can be revalidated")
 
 
@@ -342,11 +345,7 @@ class UnsupportedBrowserTest(unittest.TestCase):
                                   return {window: rendered('Form1'), message: rendered('Unsupported')};""")
 
     def wait_for(self, script):
-        deadline = time.monotonic() + test_update.TIMEOUT
-        while not self.browser.js(script):
-            if time.monotonic() > deadline:
-                self.fail(f"waited in vain for: {script}")
-            time.sleep(0.05)
+        harness.wait_until(lambda: self.browser.js(script), test_update.TIMEOUT, what=script)
 
 
 in_every_engine(globals(), (HostedUpdateTest,))

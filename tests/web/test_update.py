@@ -1,14 +1,16 @@
 #!/usr/bin/python3
-"""Updates and offline use of the web page behind a host that caches as real hosts do:
-max-age on every file but the service worker's script, ETag and Last-Modified answered with
-304. Version A is loaded and cached, the host switches to version B (the same site with a
-core rebuilt with another text and a changed page text, stamped anew by the build's own
+"""Updates and offline use of the web page behind a host that caches as the recipes of
+docs/web.md say: a year's immutable caching for every file named by its content, the page,
+the manifest and the service worker's script revalidated, ETag and Last-Modified answered
+with 304. Version A is loaded and cached, the host switches to version B (the same site with
+a core rebuilt with another text and a changed page text, published by the build's own
 step); after at most two reloads the page is B, offline it is B, and Cache Storage holds B's
 files alone. At the site's root and in a sub-folder beside another copy, with and without a
-query string. Behind a CDN that keeps answering with A's core for a while, no page is ever of
-two builds, and B arrives once the CDN has let go. A page whose core is of another build
-reloads once, never showing a broken page. In each engine, as test_page.py; and in Chromium,
-two copies on one origin are two installable apps.
+query string. Behind a CDN in the middle of the deploy (a stale page or worker script, edges
+that disagree, the page uploaded before its files), no visitor, returning, first-time or
+without a worker, ever has a usable page of two builds, and B arrives once the CDN has let
+go. In each engine, as test_page.py; and in Chromium, two copies on one origin are two
+installable apps.
 
 Usage: test_update.py [unittest options]. The site comes from build-web/site (or
 SVELTARA_WEB_SITE); SVELTARA_WEB_ENGINES picks engines, as for test_page.py."""
@@ -25,6 +27,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import urllib.error
 import urllib.parse
 import urllib.request
 
@@ -37,34 +40,14 @@ from selenium.common.exceptions import WebDriverException  # noqa: E402
 TIMEOUT = 30
 TEXT_A = "calculates optimal body weight"
 TEXT_B = "calculates optimal body weight, version B"
-
-
 class CachingHost(harness.SiteServer):
-    """The site's host with a real host's caching headers: the worker's script looked at on
-    every visit, all else kept an hour, ETag and Last-Modified answered with 304. Serves
-    nothing until `mount(prefix, folder, mix)` puts `folder` at `prefix` ("/" or
-    "/sveltara/"); `mix` maps a file name to another folder to answer it from, `mix_times`
-    times. `url` is the origin, without the slash."""
+    """The site's host with the recipes' caching headers, ETag and Last-Modified answered
+    with 304. Serves nothing until `mount(prefix, folder)` puts `folder` at `prefix` ("/" or
+    "/sveltara/"). `url` is the origin, without the slash."""
 
     def __init__(self):
-        self.mixes = {}
-        super().__init__(folder=None, validators=True,
-                         cache=lambda file: "no-cache" if file.name == "sw.js" else "max-age=3600")
+        super().__init__(folder=None, validators=True, cache=harness.recommended_cache)
         self.url = self.origin
-
-    def mount(self, prefix, folder, mix=None, mix_times=0):
-        super().mount(prefix, folder)
-        with self.lock:
-            for name, other in (mix or {}).items():
-                self.mixes[prefix + name] = [pathlib.Path(other), name, mix_times]
-
-    def file_for(self, path):
-        with self.lock:
-            mixed = self.mixes.get(path)
-            if mixed and mixed[2] != 0:
-                mixed[2] -= 1
-                return self.file_in(mixed[0], mixed[1])
-        return super().file_for(path)
 
 
 class _EdgeHandler(http.server.BaseHTTPRequestHandler):
@@ -79,10 +62,14 @@ class _EdgeHandler(http.server.BaseHTTPRequestHandler):
         if edge.offline:
             self.close_connection = True
             return
-        key = self.path if edge.key == "address" else self.path.split("?")[0]
-        held = key.split("?")[0].rsplit("/", 1)[-1] in edge.held
+        path = self.path.split("?")[0]
+        name = path.rsplit("/", 1)[-1] or "index.html"
         with edge.lock:
-            answer = edge.store.get(key) if held else None
+            held = edge.held is all or name in edge.held
+            edge.turn = not edge.turn
+            answer = edge.store.get(path) if held and not (edge.disagree and edge.turn) else None
+        if name == "sw.js" and edge.no_worker:
+            answer = (404, {}, b"")
         if answer is None:  # whatever the browser asked (no-cache, reload), the origin's answer
             origin = http.client.HTTPConnection(edge.origin.hostname, edge.origin.port, timeout=TIMEOUT)
             try:
@@ -94,7 +81,7 @@ class _EdgeHandler(http.server.BaseHTTPRequestHandler):
                 origin.close()
             if held and answer[0] == 200:
                 with edge.lock:
-                    edge.store.setdefault(key, answer)
+                    edge.store.setdefault(path, answer)
         status, headers, body = answer
         self.send_response(status)
         for name, value in headers.items():
@@ -105,15 +92,18 @@ class _EdgeHandler(http.server.BaseHTTPRequestHandler):
 
 
 class Edge:
-    """A CDN in front of `origin` (a host's URL): it keeps its first answer for the files
-    named in `held` (by address, or by path alone when `key` is "path", as a CDN told to
-    ignore query strings) and gives it to every request, no-cache and reload ones too, until
-    `expire()`, when the host is consistent again; all else goes to the origin."""
+    """A CDN in front of `origin` (a host's URL) that keys its copies by path alone: it
+    keeps its first answer for the files named in `held` (or for every file: `all`) and gives
+    it to every request, no-cache and reload ones too, until `expire()`, when the host is
+    consistent again; all else goes to the origin. `disagree`: every other request goes to
+    the origin all the same, as two edges answering in turn, one stale. `no_worker`: the
+    worker's script is never there (a visitor whose browser keeps no worker)."""
 
-    def __init__(self, origin, held, key):
+    def __init__(self, origin, held, disagree=False, no_worker=False):
         self.origin = urllib.parse.urlsplit(origin)
-        self.held = set(held)
-        self.key = key
+        self.held = held if held is all else set(held)
+        self.disagree, self.no_worker = disagree, no_worker
+        self.turn = False
         self.store = {}
         self.offline = False
         self.lock = threading.Lock()
@@ -121,7 +111,7 @@ class Edge:
 
     def expire(self):
         with self.lock:
-            self.held.clear()
+            self.held = set()
             self.store.clear()
 
     def stop(self):
@@ -129,49 +119,58 @@ class Edge:
         self.httpd.server_close()
 
 
-LEGACY_CACHE = "sveltara-0123456789abcdef"
-LEGACY_OTHER = "sveltara-fedcba9876543210"
-
-
 def build_id(site):
     text = (pathlib.Path(site) / "sw.js").read_text()
     return text.split("const BUILD = '")[1].split("'")[0]
 
 
-def addresses(site):
-    """Every address the site's worker caches, as the build listed it."""
-    text = (pathlib.Path(site) / "sw.js").read_text()
-    return json.loads("[" + text.split("const FILES = [")[1].split("];")[0].replace("'", '"') + "]")
+addresses = harness.worker_files
 
 
-# The core of the next release: the build's second core, rebuilt with another text.
+# The site as its sources name its files, which the build publishes as build-web/site, and
+# the core of the next release: the build's second core, rebuilt with another text.
+UNHASHED = harness.SITE.parent / "site-unhashed"
 CORE_B = harness.SITE.parent / "core-variant"
 
 
-def make_version_b(site_a, folder):
-    """Site A with the other core and a changed text, stamped anew by the build's own step."""
-    shutil.copytree(site_a, folder)
+def make_version_b(folder):
+    """The assembled site with the other core and a changed text, published by the build's
+    own step into `folder`."""
+    assembled = folder.with_name(folder.name + "-unhashed")
+    shutil.copytree(UNHASHED, assembled)
     for name in ("sveltara-core.js", "sveltara-core.wasm"):
-        shutil.copy(CORE_B / name, folder / name)
-    assert (folder / "sveltara-core.wasm").read_bytes() != (site_a / "sveltara-core.wasm").read_bytes()
-    index = folder / "index.html"
+        shutil.copy(CORE_B / name, assembled / name)
+    index = assembled / "index.html"
     html = index.read_text()
     assert f">{TEXT_A}<" in html
     index.write_text(html.replace(f">{TEXT_A}<", f">{TEXT_B}<"))
-    subprocess.run(["cmake", f"-DSITE={folder}", "-P",
-                    str(harness.ROOT / "web" / "stamp_site.cmake")], check=True)
-    assert build_id(folder) != build_id(site_a)
+    subprocess.run(["node", str(harness.ROOT / "web" / "hash_site.mjs"), str(assembled), str(folder)],
+                   check=True)
 
 
 @functools.cache
 def versions():
-    """The folders of versions A and B, made once for every class and engine (none changes
-    them), removed at the end."""
+    """The folders of the versions as a host may hold them, made once for every class and
+    engine (none changes them), removed at the end: A; B alone; B over A (uploaded beside A's
+    files, as most deploys leave them); and B's page, worker and manifest over A, uploaded
+    before B's other files."""
     folder = pathlib.Path(tempfile.mkdtemp(prefix="sveltara-versions-"))
     atexit.register(shutil.rmtree, folder, ignore_errors=True)
-    shutil.copytree(harness.SITE, folder / "a")
-    make_version_b(folder / "a", folder / "b")
-    return folder / "a", folder / "b"
+    a, b = folder / "a", folder / "b"
+    shutil.copytree(harness.SITE, a)
+    make_version_b(b)
+    assert build_id(a) != build_id(b)
+    # Every file on the way from the page to the .wasm is another in B.
+    for name in ("app-", "core-", "sveltara-core-"):
+        ours = {f for f in addresses(a) if f.startswith(name)}
+        assert ours and ours.isdisjoint(addresses(b)), name
+    over, page_first = folder / "b-over-a", folder / "b-page-first"
+    shutil.copytree(a, over)
+    shutil.copytree(b, over, dirs_exist_ok=True)
+    shutil.copytree(a, page_first)
+    for name in ("index.html", "sw.js", "manifest.webmanifest"):
+        shutil.copy(b / name, page_first / name)
+    return {"a": a, "b": b, "b over a": over, "b's page first": page_first}
 
 
 class HostTest(unittest.TestCase):
@@ -182,7 +181,8 @@ class HostTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.site_a, cls.site_b = versions()
+        cls.versions = versions()
+        cls.site_a, cls.site_b = cls.versions["a"], cls.versions["b"]
         cls.browser = harness.browser(cls.engine)
 
     def setUp(self):
@@ -266,13 +266,6 @@ class UpdateTest(HostTest):
         self.wait_for_cache(scope + build_id(self.site_a))
         self.wait_for("return navigator.serviceWorker.controller !== null")
 
-        # Caches left by releases from before caches were named by scope: this copy's holds
-        # its page, another copy's that one's.
-        legacy = {LEGACY_CACHE: self.host.url + prefix, LEGACY_OTHER: self.host.url + "/other/"}
-        for name, page in legacy.items():
-            self.js("""return caches.open(arguments[0])
-                         .then((c) => c.put(arguments[1], new Response('old'))).then(() => true)""", name, page)
-
         self.host.mount(prefix, self.site_b)
         for _ in range(2):
             self.browser.reload()
@@ -298,8 +291,6 @@ class UpdateTest(HostTest):
             self.offline(False)
         ours = {name: files for name, files in caches.items() if name.startswith(scope)}
         self.assertEqual(list(ours), [scope + build_id(self.site_b)], "A's cache is gone")
-        self.assertNotIn(LEGACY_CACHE, caches, "the old release's cache is gone")
-        self.assertIn(LEGACY_OTHER, caches, "another copy's old cache stays")
         base = self.host.url + prefix
         for address, digest in ours[scope + build_id(self.site_b)].items():
             rel = address[len(base):].split("?")[0] or "index.html"
@@ -312,39 +303,49 @@ class UpdateTest(HostTest):
 
 
 class DeployTest(HostTest):
-    """A deploy behind a CDN that answers with A's core.js and .wasm for a while, even to
-    no-cache and reload requests, then B's: the page is never usable with two builds (the
-    page's, its core's and the .wasm's), B arrives within two visits once the CDN lets go of
-    A's files, and offline the page is B."""
-    CORE = ("core.js", "sveltara-core.wasm")
+    """A deploy of B behind a CDN that keeps some of A's answers for a while, even to
+    no-cache and reload requests: whenever the page is usable, its HTML, every script and the
+    .wasm are of one build; B arrives within two visits once the CDN lets go, and offline the
+    page is B. With every name but the page's, the worker's and the manifest's carrying its
+    content, what can go wrong is a stale page or worker script, or a page whose files are
+    not there yet (then an error, never a mix)."""
+    PAGE, WORKER = ("index.html",), ("sw.js",)
 
-    def test_a_cdn_serving_the_old_core_never_mixes_builds(self):
-        # (what the CDN keys its copies by, whether the visitor has A's worker, what it holds)
-        cases = [("address", True, self.CORE), ("address", False, self.CORE),
-                 ("path", True, self.CORE), ("path", False, self.CORE),
-                 ("path", False, ("sveltara-core.wasm",))]
-        for key, returning, held in cases:
-            with self.subTest(key=key, returning=returning, held=held):
-                self.check_deploy(self.host.url, lambda site: self.host.mount("/", site), key, returning, held)
+    def test_a_cdn_in_the_middle_of_a_deploy_never_mixes_builds(self):
+        # (what the CDN keeps of A, whether two edges answer in turn, the visitor, what the
+        # host holds during the deploy and after)
+        cases = [(self.PAGE, False, "returning", "b over a"), (self.PAGE, False, "first-time", "b over a"),
+                 (self.PAGE, False, "without a worker", "b over a"),
+                 (self.WORKER, False, "returning", "b over a"), (self.WORKER, False, "first-time", "b over a"),
+                 (all, True, "returning", "b"), (all, True, "without a worker", "b"),
+                 ((), False, "first-time", "b's page first"), ((), False, "returning", "b's page first")]
+        for held, disagree, visitor, host in cases:
+            with self.subTest(held=held if held is all else held or "nothing", disagree=disagree,
+                              visitor=visitor, host=host):
+                self.check_deploy(held, disagree, visitor, self.versions[host])
                 self.host.stop()
                 self.host = CachingHost()
 
-    def check_deploy(self, origin, deploy, key, returning, held=CORE):
-        """The deploy through an Edge in front of `origin` (a host's URL; `deploy(site)` puts
-        a site there), with a visitor who has A's worker or not."""
-        deploy(self.site_a)
-        edge = self.edge = Edge(origin, held, key)
+    def check_deploy(self, held, disagree, visitor, first):
+        """The deploy through an Edge in front of the host, which serves A, then `first`,
+        then B over A once the CDN lets go."""
+        self.host.mount("/", self.site_a)
+        edge = self.edge = Edge(self.host.url, held, disagree, no_worker=visitor == "without a worker")
+        worker = visitor != "without a worker"
         try:
             url = edge.url + "/"
             scope = f"sveltara {url} "
-            if returning:
+            if visitor == "returning":
                 self.browser.get(url)
-                self.wait_for_usable()
+                self.assertEqual(self.wait_for_usable(), "a")
                 self.wait_for_cache(scope + build_id(self.site_a))
             else:  # someone else's visit left A's files with the CDN
-                for address in addresses(self.site_a):
-                    urllib.request.urlopen(urllib.parse.urljoin(url, address), timeout=TIMEOUT).read()
-            deploy(self.site_b)
+                for address in addresses(self.site_a) + ["sw.js"]:
+                    try:
+                        urllib.request.urlopen(urllib.parse.urljoin(url, address), timeout=TIMEOUT).read()
+                    except urllib.error.HTTPError:  # the worker's script, to the visitor without one
+                        pass
+            self.host.mount("/", first)
             for _ in range(3):
                 self.visit(url)
                 self.wait_for_usable()
@@ -354,19 +355,24 @@ class DeployTest(HostTest):
                              .then((r) => r && r.update().catch(() => {})).then(() => true)""")
                 self.wait_for("""return navigator.serviceWorker.getRegistration()
                                  .then((r) => !r || (!r.installing && !r.waiting))""")
+            self.host.mount("/", self.versions["b over a"])
             edge.expire()
             for _ in range(2):
                 self.browser.get(url)
-                if self.wait_for_usable() == build_id(self.site_b):
+                if self.wait_for_usable() == "b":
                     break
-                self.wait_for_cache(scope + build_id(self.site_b))
-            self.assertEqual(self.wait_for_usable(), build_id(self.site_b), "B within two visits")
+                if worker:
+                    self.wait_for_cache(scope + build_id(self.site_b))
+            self.assertEqual(self.wait_for_usable(), "b", "B within two visits")
+            if not worker:
+                self.assertFalse(self.js("return navigator.serviceWorker.getRegistration().then((r) => !!r)"))
+                return
             self.wait_for_cache(scope + build_id(self.site_b))
             self.wait_for("return navigator.serviceWorker.controller !== null")
             self.offline(True)
             try:
                 self.browser.get(url)
-                self.assertEqual(self.wait_for_usable(), build_id(self.site_b), "offline, B")
+                self.assertEqual(self.wait_for_usable(), "b", "offline, B")
             finally:
                 self.offline(False)
         finally:
@@ -387,53 +393,36 @@ class DeployTest(HostTest):
             self.browser.get(url)
 
     def wait_for_usable(self):
-        """The build of the page once it is done loading; if its core loaded, the page's
-        build, its core's and its .wasm's are one."""
+        """The build of the page once it is done loading ("a" or "b", by its HTML's text), or
+        None where it shows an error instead; if it is usable, every file it loaded is of
+        that build and its core is that build's .wasm."""
         self.wait_for("return document.readyState === 'complete' && "
                       "['loaded', 'failed'].includes(document.documentElement.dataset.core)")
-        page = self.js("return new URL(document.querySelector('script[type=module]').src).searchParams.get('v')")
         if self.js("return document.documentElement.dataset.core") == "failed":
+            self.assertFalse(self.js("""return document.getElementById('Form1').checkVisibility() &&
+                                          !document.getElementById('ErrorDisplay').open"""),
+                             "a page that failed shows a message")
             return None
-        # The page's own core: the module app.js imported, whose core is loaded once.
-        core_build, contact = self.js("""return import(new URL('core.js?v=' + arguments[0], location.href).href)
-            .then((m) => m.loadCore().then((core) => [m.BUILD, core.contactAddress]))""", page)
-        self.assertEqual(core_build, page, "the core is of the page's build")
-        self.assertEqual(contact == self.contact_a, page == build_id(self.site_a), "the .wasm is of the page's build")
-        return page
+        build = {TEXT_A: "a", TEXT_B: "b"}[self.about_text()]
+        site = self.site_a if build == "a" else self.site_b
+        # The core as the page loaded it: importing its module again gives the same one.
+        loaded, contact = self.js("""const core = document.querySelector('link[rel=modulepreload][href^="core-"]');
+            return import(core.href).then((m) => m.loadCore()).then((c) => [
+              performance.getEntriesByType('resource').map((e) => e.name), c.contactAddress])""")
+        base = self.js("return location.href").split("?")[0]
+        files = {urllib.parse.urljoin(base, a) for a in addresses(site)}
+        # WebKit lists the worker's script among them too: the worker's build is its cache's.
+        self.assertLessEqual({u for u in loaded if u.startswith(base)} - {base + "sw.js"}, files,
+                             f"every file the page loaded is of build {build}")
+        # B's core is linked with another contact text than the one its page shows.
+        self.assertEqual(contact == self.contact_a, build == "a", f"the .wasm is of build {build}")
+        return build
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
         html = (cls.site_a / "index.html").read_text()
         cls.contact_a = html.split('id="AboutEmail">Email: ')[1].split("<")[0]
-
-
-class MixedBuildTest(HostTest):
-    """The page of one build meets the core of another, as when a host's cache holds some
-    files of an old release: one reload, then one release whole, or a message; never a page
-    that shows a release's window with another's core, nor a loop of reloads."""
-
-    def test_a_mismatch_reloads_once(self):
-        # (how often the host answers core.js from A while the rest is B, the outcome)
-        cases = [(1, "B"), (-1, "message")]
-        for times, outcome in cases:
-            with self.subTest(times=times):
-                self.host.mount("/", self.site_b, mix={"core.js": self.site_a}, mix_times=times)
-                self.browser.get(self.host.url + "/")
-                if outcome == "B":
-                    self.wait_until_loaded()
-                    self.assertEqual(self.about_text(), TEXT_B)
-                    self.assertEqual(len(self.host.navigations), 2, "one reload")
-                    self.assertEqual(self.js("return sessionStorage.length"), 0)
-                    self.js("document.getElementById('ButtonCalcBMI').click()")
-                    self.assertEqual(self.js("return document.getElementById('BMIResult').value"), "20,2")
-                else:
-                    self.wait_for("return document.getElementById('ErrorDisplay').open")
-                    self.assertIn("new version", self.js("return document.getElementById('ErrorText').textContent"))
-                    self.assertEqual(self.js("return document.documentElement.dataset.core"), "failed")
-                    self.assertEqual(len(self.host.navigations), 2, "one reload, no more")
-                self.host.stop()
-                self.host = CachingHost()
 
 
 class InstallTest(HostTest):
@@ -475,7 +464,7 @@ class InstallTest(HostTest):
           })""", url)
 
 
-in_every_engine(globals(), (UpdateTest, DeployTest, MixedBuildTest, InstallTest))
+in_every_engine(globals(), (UpdateTest, DeployTest, InstallTest))
 
 
 if __name__ == "__main__":

@@ -2,13 +2,17 @@
 // page calls it (texts in, texts out). Medians of batches; a benchmark to read, not a test.
 // Usage:
 //   node --no-experimental-fetch web/bench/core_bench.mjs build-web/site
-import {readFileSync} from 'node:fs';
+import {readdirSync, readFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
 const site = resolve(process.argv[2] ?? 'build-web/site');
-const {loadCore, coreLayout} = await import(pathToFileURL(join(site, 'core.js')).href);
-const core = await loadCore({wasmBinary: readFileSync(join(site, 'sveltara-core.wasm'))});
+// The site's files by their published names (web/hash_site.mjs): name-<hash>.ext.
+const published = (name, ext) => join(site, readdirSync(site).find(
+  (f) => new RegExp(`^${name}-[0-9a-f]{16}\\${ext}$`).test(f)));
+const {loadCore, coreLayout} = await import(pathToFileURL(published('core', '.js')).href);
+const wasmBinary = readFileSync(published('sveltara-core', '.wasm'));
+const core = await loadCore({wasmBinary});
 
 const BATCH = 20000;
 const BATCHES = 31;
@@ -35,8 +39,8 @@ function measure(call) {
 
 // The same calculation straight into the module, inputs already in its memory: what the
 // C++ costs without core.js's texts in and out.
-const {default: createModule} = await import(pathToFileURL(join(site, 'sveltara-core.js')).href);
-const module = await createModule({wasmBinary: readFileSync(join(site, 'sveltara-core.wasm'))});
+const {default: createModule} = await import(pathToFileURL(published('sveltara-core', '.js')).href);
+const module = await createModule({wasmBinary});
 const idealWeightTable = (() => {
   const texts = ['175', '16', '23', '88', '62', ''];
   const {inBytes, inData, inSize} = coreLayout(module);

@@ -14,56 +14,11 @@ let bmiCategory = 0;
 let advicePrefix = '';
 const bands = new BandTable($('ListViewBMI'));
 const saveDialog = new SaveDialog();
-// This page's build and every file of the site, written by the build (web/stamp_site.cmake)
-// as into the service worker; the core carries the same build.
-const BUILD = '@BUILD@';
-const FILES = ['@FILES@'];
-const RELOADED = 'sveltara-reloaded';
 
 // The core is imported apart from the page's own modules, so that the handlers are attached
-// without waiting for its loader (which is preloaded with the .wasm all the same).
-const corePromise = loadMatchingCore();
-
-// The core of this page's build. A core of another build means that a new release arrived
-// while this page loaded (a new service worker took over, or a host's cache held some files
-// of the old one): the page reloads, once, to run one release whole. Never a second time,
-// so that a host that keeps mixing releases cannot make the page reload without end.
-async function loadMatchingCore() {
-  const module = await import('./core.js?v=@BUILD@');
-  if (module.BUILD === BUILD) {
-    forget(RELOADED);
-    return module.loadCore();
-  }
-  if (!remembered(RELOADED)) {
-    remember(RELOADED);
-    await refetchPageFiles();
-    location.reload();
-    return new Promise(() => {});  // the page is going; no click may run on
-  }
-  forget(RELOADED);
-  throw new Error('A new version of the page arrived while it loaded. Please reload the page.');
-}
-
-// Takes the site's files anew past the HTTP cache, which would hand back the same mix
-// after a reload; and asks the service worker to look for a new version.
-async function refetchPageFiles() {
-  const registration = await navigator.serviceWorker?.getRegistration().catch(() => null);
-  await Promise.all([
-    registration?.update().catch(() => {}),
-    ...FILES.map((file) => fetch(file, { cache: 'reload' }).catch(() => {})),
-  ]);
-}
-
-// The reload mark lives for this tab only; without storage, no reload is tried.
-function remembered(key) {
-  try { return sessionStorage.getItem(key) !== null; } catch { return true; }
-}
-function remember(key) {
-  try { sessionStorage.setItem(key, '1'); } catch { /* no storage: no reload */ }
-}
-function forget(key) {
-  try { sessionStorage.removeItem(key); } catch { /* nothing kept */ }
-}
+// without waiting for its loader (which is preloaded with the .wasm all the same). Its name
+// carries its content's hash (web/hash_site.mjs), so it is always this page's build.
+const corePromise = import('./core.js').then((module) => module.loadCore());
 
 // A result as a screen reader says it, in the page's own words: the box's label and the
 // value, then what goes with it ("Body Mass Index 20,2, Normal weight").

@@ -14,8 +14,28 @@
   } catch (e) {
     // not compiled: too old, or forbidden by the policy
   }
-  if (supported) return;
-  document.documentElement.setAttribute('data-browser', 'unsupported');
-  document.getElementById('Form1').style.display = 'none';
-  document.getElementById('Unsupported').hidden = false;
+  var show = function (message) {
+    document.getElementById('Form1').style.display = 'none';
+    document.getElementById(message).hidden = false;
+  };
+  if (!supported) {
+    document.documentElement.setAttribute('data-browser', 'unsupported');
+    show('Unsupported');
+    return;
+  }
+  // The page's own script has run by the load event (module scripts hold it back), unless it
+  // did not arrive: a host in the middle of a deploy may have the page of a build whose files
+  // it does not have yet. Then a message rather than a window whose buttons do nothing.
+  // The page's scripts are asked for again past the HTTP cache, which may keep the failed
+  // answer (WebKit does), so that the reload the message asks for gets them.
+  window.addEventListener('load', function () {
+    if (document.documentElement.getAttribute('data-ready') === 'true') return;
+    var scripts = document.querySelectorAll('script[type="module"], link[rel="modulepreload"]');
+    Promise.all(Array.prototype.map.call(scripts, function (s) {
+      return fetch(s.src || s.href, { cache: 'reload' }).catch(function () {});
+    })).then(function () {
+      document.documentElement.setAttribute('data-core', 'failed');
+      show('NotLoaded');
+    });
+  });
 })();

@@ -2,7 +2,7 @@
 // desktop's digits, messages and golden report files. Run by CTest (core_js) with
 // SVELTARA_SITE (the built site) and SVELTARA_GOLDEN_DIR set.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
+import {readdirSync, readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {before, describe, test} from 'node:test';
@@ -12,9 +12,12 @@ const goldenDir = process.env.SVELTARA_GOLDEN_DIR;
 let core;
 
 before(async () => {
-  const {loadCore} = await import(pathToFileURL(join(site, 'core.js')).href);
+  // The site's files by their published names (web/hash_site.mjs): name-<hash>.ext.
+  const published = (name, ext) => join(site, readdirSync(site).find(
+    (f) => new RegExp(`^${name}-[0-9a-f]{16}\\${ext}$`).test(f)));
+  const {loadCore} = await import(pathToFileURL(published('core', '.js')).href);
   // A browser fetches the .wasm beside the script; here it is handed over.
-  core = await loadCore({wasmBinary: readFileSync(join(site, 'sveltara-core.wasm'))});
+  core = await loadCore({wasmBinary: readFileSync(published('sveltara-core', '.wasm'))});
 });
 
 describe('fixed texts', () => {
