@@ -25,18 +25,17 @@ void ShowMessageBox(const QString& caption, const QString& text) {
 
 }  // namespace
 
-QString WithFullStop(const QString& message) {
-  return QString::fromStdString(WithFullStop(message.toStdString()));
-}
-
-void ShowException(const QString& message) {
+void ShowError(const QString& text) {
   const QString caption = QGuiApplication::applicationDisplayName();
-  const QString text = WithFullStop(message);
   if (Sink()) {
     Sink()(caption, text);
   } else {
     ShowMessageBox(caption, text);
   }
+}
+
+void ShowException(const QString& message) {
+  ShowError(QString::fromStdString(WithFullStop(message.toStdString())));
 }
 
 void SetErrorSink(ErrorSink sink) {

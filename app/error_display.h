@@ -10,14 +10,14 @@
 
 namespace sveltara {
 
-// The message as shown, with the full-stop rule of handlers/handlers.h.
-QString WithFullStop(const QString& message);
+// Shows `text` as it is in a modal box captioned with the application's display name, with
+// the critical icon and one OK button: a handler's error comes as the display shows it.
+void ShowError(const QString& text);
 
-// Shows the message (with its full stop) in a modal box captioned with the application's
-// display name, with the critical icon and one OK button.
+// Shows the message of a failure caught here, with its full stop, as ShowError does.
 void ShowException(const QString& message);
 
-// Where ShowException sends the caption and the text. The default is the message box;
+// Where ShowError sends the caption and the text. The default is the message box;
 // tests put a recorder here and restore the default with an empty function.
 using ErrorSink = std::function<void(const QString& caption, const QString& text)>;
 void SetErrorSink(ErrorSink sink);

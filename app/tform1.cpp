@@ -30,7 +30,6 @@
 #include "app/sveltara1.h"
 #include "app/today.h"
 #include "calc/bmi.h"
-#include "calc/errors.h"
 #include "handlers/handlers.h"
 #include "report/build_settings.h"
 #include "report/program_texts.h"
@@ -275,7 +274,7 @@ void TForm1::ButtonCalcBMIClick() {
       BmiClick(TextOf(ui_->EnterWeight), TextOf(ui_->EnterHeight), decimalSeparator_);
   if (writes.bmiResult) SetEditText(ui_->BMIResult, QString::fromStdString(*writes.bmiResult));
   if (writes.bmiCategory) Sveltara1().BmiCategory = *writes.bmiCategory;
-  if (writes.error) throw Exception(*writes.error);
+  if (writes.error) ShowError(QString::fromStdString(*writes.error));
 }
 
 void TForm1::ButtonCalcWeightClick() {
@@ -292,7 +291,7 @@ void TForm1::ButtonCalcWeightClick() {
   if (writes.editWeightDiff) {
     SetEditText(ui_->EditWeightDiff, QString::fromStdString(*writes.editWeightDiff));
   }
-  if (writes.error) throw Exception(*writes.error);
+  if (writes.error) ShowError(QString::fromStdString(*writes.error));
 }
 
 void TForm1::AboutSiteMouseMove() {

@@ -26,7 +26,8 @@ class TForm1 : public QWidget {
   char32_t DecimalSeparator() const { return decimalSeparator_; }
 
   // Handlers. Each is entered through the error display's guard; whatever one throws
-  // abandons it where it stands and is shown to the user.
+  // abandons it where it stands and is shown to the user. A calculation's error comes back
+  // from handlers/ as shown, and goes to the display as it is.
   void FormCreate();
   void PageControl1Change();
   void ButtonCalcBMIClick();

@@ -12,6 +12,7 @@
 #include "calc/numbers.h"
 #include "report/report.h"
 #include "report/report_file.h"
+#include "tests/report/golden.h"
 
 namespace {
 
@@ -50,29 +51,10 @@ void BM_FloatToStrHuge(benchmark::State& state) {
 }
 BENCHMARK(BM_FloatToStrHuge);
 
-// The texts the window quotes after both calculations of its defaults.
-ReportValues RealisticValues() {
-  ReportValues v;
-  v.date = "12/14/2024";  // a short date of the usual length
-  v.weight = "62";
-  v.height = "175";
-  v.bmi = "20,2";
-  v.bandRange = "18.5 - 25";
-  v.bandResult = "Normal weight";
-  v.wrist = "16";
-  v.ankle = "23";
-  v.legsLength = "88";
-  v.idealWeight = "68,5";
-  v.advice = "You have to add 6.5 kg.";
-  v.firstTabCaption = "Body Mass Index (BMI)";
-  v.windowCaption = "Sveltara 1.1";
-  v.productPageUrl = "https://www.example.com/sveltara/";
-  return v;
-}
-
-// The lines of one layout and their bytes, as they go to the file.
+// The lines of one layout and their bytes, as they go to the file, for the texts the
+// window quotes after both calculations of its defaults: the golden reports' own.
 void BM_BuildReport(benchmark::State& state, ReportLayout layout) {
-  const ReportValues values = RealisticValues();
+  const ReportValues values = testing::CalculatedValues();
   for (auto _ : state) {
     ReportLines lines;
     BuildReport(layout, values, lines);
@@ -92,7 +74,7 @@ void BM_WriteReport(benchmark::State& state) {
     return;
   }
   ReportLines lines;
-  BuildReport(ReportLayout::Html, RealisticValues(), lines);
+  BuildReport(ReportLayout::Html, testing::CalculatedValues(), lines);
   const QString path = folder.filePath(QStringLiteral("report.html"));
   try {
     for (auto _ : state) {

@@ -17,7 +17,6 @@ int BmiBandIndex(float f) {
 
 BmiCalculation CalculateBmi(std::string_view weightText, std::string_view heightText,
                             DecimalSeparator decimalSeparator) {
-  const fp::PrecisionGuard guard;
   BmiCalculation c{};
   c.weight = fp::ToSingle(StrToFloat(weightText, decimalSeparator));
   c.height = fp::ToSingle(fp::Mul(StrToFloat(heightText, decimalSeparator), kCentimetresToMetres));

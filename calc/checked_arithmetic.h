@@ -1,10 +1,10 @@
 #pragma once
 
 // The operations the calculations use, with the three error conditions checked at the
-// operation that fails. One definition for both forms of the extended format, so that
-// each error is decided by the same test on the same result bits. Explicit checks rather
-// than the FPU's sticky flags: they hold at every optimisation level, and a failed
-// calculation leaves no state behind.
+// operation that fails. One definition for the software form and for the x87 it is checked
+// against (verify/), so that each error is decided by the same test on the same result
+// bits. Explicit checks rather than the FPU's sticky flags: they hold at every optimisation
+// level, and a failed calculation leaves no state behind.
 
 #include <cmath>
 #include <cstdint>

@@ -1,23 +1,17 @@
 #pragma once
 
 // The arithmetic every calculation runs in: 80-bit extended precision, rounded to nearest
-// (ties to even) after each operation. Where the compiler's long double is the x87 format,
-// that is the hardware; elsewhere (64-bit ARM, a compiler whose long double is a double) the
-// build defines SVELTARA_SOFT_EXTENDED and the same format is computed in software, with the
-// same result bits. This is the one place that chooses.
+// (ties to even) after each operation, computed in software (soft_extended.h) on every
+// processor. The result bits are the x87's (verify/extended_ops compares them op by op),
+// and no processor state, such as the x87's precision control that Windows and its DLLs
+// may lower, can change a digit.
 
 #include <cfloat>
 #include <cstdint>
 #include <limits>
-#include <string_view>
 
 #include "calc/checked_arithmetic.h"
-
-#if defined(SVELTARA_SOFT_EXTENDED)
 #include "calc/soft_extended.h"
-#else
-#include "calc/hardware_extended.h"
-#endif
 
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "32-bit float and 64-bit double must be IEEE 754 binary32 and binary64");
@@ -26,19 +20,7 @@ static_assert(FLT_EVAL_METHOD == 0,
 
 namespace sveltara::fp {
 
-#if defined(SVELTARA_SOFT_EXTENDED)
 using Ops = SoftwareOps;
-inline constexpr std::string_view kArithmetic = "software";
-// No hardware state to hold.
-class PrecisionGuard {
- public:
-  PrecisionGuard() {}
-};
-#else
-using Ops = HardwareOps;
-inline constexpr std::string_view kArithmetic = "x87";
-using PrecisionGuard = X87PrecisionGuard;
-#endif
 
 using Extended = Ops::Value;
 using Arithmetic = CheckedArithmetic<Ops>;
@@ -103,9 +85,5 @@ inline float ToSingle(Extended x) {
 inline std::int64_t Trunc64(Extended x) {
   return Arithmetic::Trunc64(x);
 }
-
-// True when the arithmetic really rounds to a 64-bit significand: 1 + 2^-63 is not 1. On
-// the x87 this fails when the precision control is lowered and no guard holds it.
-bool ExtendedPrecisionActive();
 
 }  // namespace sveltara::fp

@@ -23,7 +23,6 @@ constexpr float kSmallestAdvisedDifference = 0.5f;
 IdealWeightCalculation CalculateIdealWeight(const IdealWeightInput& input,
                                             DecimalSeparator decimalSeparator) {
   using namespace fp;
-  const PrecisionGuard guard;
   IdealWeightCalculation c{};
   c.height = ToSingle(Mul(StrToFloat(input.height, decimalSeparator), kCentimetresToMetres));
   c.wrist = ToSingle(StrToFloat(input.wrist, decimalSeparator));
@@ -46,7 +45,6 @@ IdealWeightCalculation CalculateIdealWeight(const IdealWeightInput& input,
 
 AdviceCalculation CalculateAdvice(std::string_view weightText, std::string_view idealWeightText,
                                   std::string_view prefix, DecimalSeparator decimalSeparator) {
-  const fp::PrecisionGuard guard;
   AdviceCalculation c{};
   c.weight = StrToFloat(weightText, decimalSeparator);
   c.idealWeight = StrToFloat(idealWeightText, kResultSeparator);

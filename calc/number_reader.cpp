@@ -241,7 +241,6 @@ std::optional<Extended> ReadNumber(std::string_view text, char32_t decimalSepara
 }  // namespace
 
 Extended StrToFloat(std::string_view text, DecimalSeparator decimalSeparator) {
-  const fp::PrecisionGuard guard;
   std::optional<Extended> value = ReadNumber(text, decimalSeparator.regional);
   if (!value && decimalSeparator.alsoPointOrComma) {
     for (const char32_t other : {U'.', U','}) {

@@ -155,7 +155,6 @@ DecimalForm FifteenDigits(Extended value) {
 }  // namespace
 
 std::string FloatToStr(Extended value, char32_t decimalSeparator) {
-  const fp::PrecisionGuard guard;
   if (fp::IsNaN(value)) return "NAN";
   if (fp::IsInf(value)) return fp::SignBit(value) ? "-INF" : "INF";
   if (fp::IsZero(value)) return "0";
@@ -205,7 +204,6 @@ std::string FloatToStr(Extended value, char32_t decimalSeparator) {
 }
 
 std::string FormatCommaDecimal(Extended q) {
-  const fp::PrecisionGuard guard;
   // The whole part's conversion of Q comes first, so a Q out of range fails before F exists.
   static_cast<void>(fp::Trunc64(q));
   const float f = fp::ToSingle(q);

@@ -1,13 +1,13 @@
 #pragma once
 
-// The 80-bit extended format in software, for processors without the x87: a sign, a 15-bit
-// biased exponent and a 64-bit significand whose integer bit is explicit, exactly as the x87
-// stores it. Every operation takes finite or infinite operands, is rounded once, to nearest
+// The 80-bit extended format in software, on every processor: a sign, a 15-bit biased
+// exponent and a 64-bit significand whose integer bit is explicit, exactly as the x87 stores
+// it. Every operation takes finite or infinite operands, is rounded once, to nearest
 // with ties to even, on the whole 64-bit significand (denormal results included), and gives
 // the x87's result bits: infinity on overflow, its default NaN for an invalid operation. It
-// raises nothing: the checked operations in extended.h decide what is an error, the same way
-// for this type and for the hardware's. verify/extended_ops compares every operation here
-// with the x87, bit for bit.
+// raises nothing: the checked operations (checked_arithmetic.h) decide what is an error, the
+// same way for this type and for the x87's. verify/extended_ops compares every operation
+// here with the x87, bit for bit.
 
 #include <cstdint>
 

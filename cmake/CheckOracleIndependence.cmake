@@ -1,6 +1,7 @@
 # Fails when an oracle source under DIR (oracle*.cpp, oracle*.h) includes code of calc/ or
 # uses hardware floating point (float, double, <cmath>) outside comments: the oracle must
-# reach its answers on its own, in MPFR and GMP.
+# reach its answers on its own, in MPFR and GMP. (The sweeps' bridge to calc/,
+# verify/sweep_support.h, reads calc's errors on its own too, for the reason given there.)
 file(GLOB sources "${DIR}/oracle*.cpp" "${DIR}/oracle*.h")
 if(NOT sources)
   message(SEND_ERROR "no oracle sources under ${DIR}")

@@ -21,7 +21,7 @@ BmiWrites BmiClick(std::string_view weight, std::string_view height,
     writes.bmiResult = std::move(bmi.text);
     writes.bmiCategory = bmi.band;
   } catch (const Exception& error) {
-    writes.error = error.Message();
+    writes.error = WithFullStop(error.Message());
   }
   return writes;
 }
@@ -39,7 +39,7 @@ IdealWeightWrites IdealWeightClick(const IdealWeightBoxes& boxes,
     writes.advicePrefix = std::move(advice.prefix);
     writes.editWeightDiff = std::move(advice.text);
   } catch (const Exception& error) {
-    writes.error = error.Message();
+    writes.error = WithFullStop(error.Message());
   }
   return writes;
 }

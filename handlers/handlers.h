@@ -1,8 +1,9 @@
 #pragma once
 // What the window's handlers do with the boxes' texts, defined once for every front end:
 // each takes the texts as typed and returns what the handler writes, in the order it
-// writes it, and the message of the error that stopped it. The front end puts the writes
-// where they belong and shows the error; what was written before an error stays.
+// writes it, and the error that stopped it as the error display shows it. The front end puts
+// the writes where they belong and shows the error as it is; what was written before an
+// error stays.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,14 +14,15 @@ namespace sveltara {
 
 // The message as the error display shows it: a full stop is added when the text is not
 // empty and its last byte (UTF-8) is above "." (0x2E), so texts ending in ".", ")", "!",
-// ",", a space and the like are shown as they are.
+// ",", a space and the like are shown as they are. The handlers' errors come with it
+// applied; a front end applies it to failures of its own (a report that cannot be written).
 std::string WithFullStop(std::string_view message);
 
 // The first page's Calculate: BMIResult, then the band (BmiCategory).
 struct BmiWrites {
   std::optional<std::string> bmiResult;
   std::optional<int> bmiCategory;    // 0 to 7, the row of the band table
-  std::optional<std::string> error;  // the message raised, without its full stop
+  std::optional<std::string> error;  // as shown: "'x' is not a valid floating point value."
 };
 BmiWrites BmiClick(std::string_view weight, std::string_view height,
                    DecimalSeparator decimalSeparator);
@@ -40,7 +42,7 @@ struct IdealWeightWrites {
   std::optional<std::string> svResult;
   std::optional<std::string> advicePrefix;
   std::optional<std::string> editWeightDiff;
-  std::optional<std::string> error;  // the message raised, without its full stop
+  std::optional<std::string> error;  // as shown, like BmiWrites::error
 };
 IdealWeightWrites IdealWeightClick(const IdealWeightBoxes& boxes,
                                    DecimalSeparator decimalSeparator);

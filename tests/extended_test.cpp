@@ -16,7 +16,8 @@ namespace {
 using namespace testing;
 
 TEST(ExtendedTest, RoundsToA64BitMantissa) {
-  EXPECT_TRUE(fp::ExtendedPrecisionActive());
+  // 1 + 2^-63 is not 1: the whole 64-bit significand is kept.
+  EXPECT_EQ(Hex(fp::Add(X(1.0L), fp::Constant(1, -63))), "0x8.000000000000001p-3");
   // The extended value nearest to 0.01, not the double nearest to it.
   EXPECT_EQ(Hex(0.01L), "0xa.3d70a3d70a3d70ap-10");
   EXPECT_EQ(Hex(fp::Constant(0xA3D70A3D70A3D70A, -70)), "0xa.3d70a3d70a3d70ap-10");
@@ -75,14 +76,6 @@ TEST(ExtendedTest, ErrorsLeaveNoStateBehind) {
   EXPECT_EQ(ErrorOf([] { fp::ToSingle(X(1.5L)); }), "");
 }
 
-// The build says which form computes, and why; the test states what it expects from the
-// build settings, so a build that silently fell back to another form fails here.
-TEST(ExtendedTest, TheArithmeticIsTheOneTheBuildChose) {
-  EXPECT_EQ(fp::kArithmetic, SVELTARA_EXPECTED_ARITHMETIC) << SVELTARA_ARITHMETIC_WHY;
-  std::printf("Extended arithmetic: %s (%s)\n", std::string(fp::kArithmetic).c_str(),
-              SVELTARA_ARITHMETIC_WHY);
-}
-
 // One rounding step at each boundary the format has, with the exact bits expected: what the
 // software form must give where no x87 is there to compare with.
 TEST(ExtendedTest, RoundingAtTheEdgesOfTheFormat) {
@@ -118,7 +111,7 @@ TEST(ExtendedTest, RoundingAtTheEdgesOfTheFormat) {
   for (const Case& c : cases) {
     fp::Extended result{};
     const std::string error = ErrorOf([&] { result = c.op(X(c.a), X(c.b)); });
-    EXPECT_EQ(error.empty() ? HexBits(BitsOf(result)) : "inf", c.expected) << c.name;
+    EXPECT_EQ(error.empty() ? Hex(result) : "inf", c.expected) << c.name;
   }
 }
 
@@ -144,8 +137,7 @@ TEST(ExtendedTest, ConversionsToNarrowerFormatsRoundOnce) {
     std::string asFloat = "inf";
     ErrorOf([&] { asFloat = Hex(fp::ToSingle(X(c.value))); });
     EXPECT_EQ(asFloat, c.asFloat) << Hex(c.value);
-    EXPECT_EQ(HexBits(BitsOf(fp::Widen(fp::Ops::ToDouble(X(c.value))))), c.asDouble)
-        << Hex(c.value);
+    EXPECT_EQ(Hex(fp::Widen(fp::Ops::ToDouble(X(c.value)))), c.asDouble) << Hex(c.value);
   }
 }
 

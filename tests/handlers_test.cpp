@@ -41,7 +41,9 @@ TEST(BmiClick, WritesTheResultThenTheBandOrNothing) {
   const BmiWrites bad = BmiClick("62,5", "175", U'.');
   EXPECT_FALSE(bad.bmiResult);
   EXPECT_FALSE(bad.bmiCategory);
-  EXPECT_EQ(bad.error, "'62,5' is not a valid floating point value");
+  EXPECT_EQ(bad.error, "'62,5' is not a valid floating point value.");
+  // The error comes as the display shows it, full stop and all.
+  EXPECT_EQ(BmiClick("62", "0", U'.').error, "Floating point division by zero.");
 }
 
 TEST(IdealWeightClick, WritesInOrderAndKeepsWhatCameBeforeAnError) {
@@ -62,7 +64,7 @@ TEST(IdealWeightClick, WritesInOrderAndKeepsWhatCameBeforeAnError) {
   EXPECT_FALSE(badWrist.svResult);
   EXPECT_FALSE(badWrist.advicePrefix);
   EXPECT_FALSE(badWrist.editWeightDiff);
-  EXPECT_EQ(badWrist.error, "'x' is not a valid floating point value");
+  EXPECT_EQ(badWrist.error, "'x' is not a valid floating point value.");
 
   // A bad present weight is read after the ideal weight is shown: that write stays.
   const IdealWeightWrites badWeight =
@@ -70,7 +72,7 @@ TEST(IdealWeightClick, WritesInOrderAndKeepsWhatCameBeforeAnError) {
   EXPECT_EQ(badWeight.svResult, "68,5");
   EXPECT_FALSE(badWeight.advicePrefix);
   EXPECT_FALSE(badWeight.editWeightDiff);
-  EXPECT_EQ(badWeight.error, "'abc' is not a valid floating point value");
+  EXPECT_EQ(badWeight.error, "'abc' is not a valid floating point value.");
 }
 
 TEST(ReportFileName, GetsTheTypesExtensionAndLosesPathCharacters) {

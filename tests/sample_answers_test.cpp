@@ -1,5 +1,6 @@
 // A sample of typeable inputs through both Calculate handlers, every answer folded into one
-// digest that must be the same in every build: the x87, the software form, WebAssembly.
+// digest that must be the same in every build: Linux and Windows on x86-64, arm64,
+// WebAssembly.
 // The sweeps (verify/) prove the answers right against an oracle where GNU MPFR is; this
 // carries their verdict to builds without it. Set SVELTARA_ANSWERS_OUT to a file name to
 // get the answers as text, for comparing two builds line by line.
@@ -17,8 +18,9 @@
 namespace sveltara {
 namespace {
 
-// The digest of the x87 build, whose answers the sweeps check against the oracle.
-constexpr std::uint64_t kExpectedDigest = 0x3024E8E86FCC66C5;
+// The digest of the answers the sweeps check against the oracle (the errors as shown, with
+// their full stop).
+constexpr std::uint64_t kExpectedDigest = 0x753E1E01A3176EBF;
 
 class Answers {
  public:
@@ -87,7 +89,7 @@ TEST(SampleAnswers, AreTheSameInEveryBuild) {
     }
   }
   EXPECT_EQ(answers.Digest(), kExpectedDigest)
-      << "the answers differ from the x87 build's; compare them with SVELTARA_ANSWERS_OUT";
+      << "the answers differ from the checked ones; compare two builds' with SVELTARA_ANSWERS_OUT";
 }
 
 }  // namespace

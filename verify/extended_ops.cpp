@@ -1,10 +1,10 @@
-// Every operation of the software extended format against the x87 it stands in for, bit for
-// bit, with the error each checked operation raises. Operands come from a fixed seed and are
-// drawn over the whole range (both signs, every exponent, denormals, zeros, the largest
-// finite values) and toward the hard cases: operands whose exact result is a tie or lies
-// within a unit of a rounding boundary, results that overflow or land among the denormals,
-// cancellation in subtraction, and the edges of the float, double and 64-bit integer ranges
-// for the conversions.
+// Every operation of the software extended format, the product's only arithmetic, against
+// the x87 as the reference, bit for bit, with the error each checked operation raises.
+// Operands come from a fixed seed and are drawn over the whole range (both signs, every
+// exponent, denormals, zeros, the largest finite values) and toward the hard cases:
+// operands whose exact result is a tie or lies within a unit of a rounding boundary, results
+// that overflow or land among the denormals, cancellation in subtraction, and the edges of
+// the float, double and 64-bit integer ranges for the conversions.
 //
 //   extended_ops --full            10^9 operations of every kind (see README for the time)
 //   extended_ops [--count N]       N of every kind (default 1,000,000: what CI runs)
@@ -30,15 +30,15 @@
 #include <string_view>
 
 #include "calc/checked_arithmetic.h"
-#include "calc/hardware_extended.h"
 #include "calc/soft_extended.h"
 #include "verify/sweep_support.h"
+#include "verify/x87_ops.h"
 
 namespace sveltara::verify {
 namespace {
 
 using fp::SoftExtended;
-using Hard = fp::HardwareOps;
+using Hard = X87Ops;
 using Soft = fp::SoftwareOps;
 using HardChecked = fp::CheckedArithmetic<Hard>;
 using SoftChecked = fp::CheckedArithmetic<Soft>;
@@ -474,6 +474,10 @@ int Main(int argc, char** argv) {
   if (!args.AllUsed() || threads <= 0 || !known) {
     std::cerr << "usage: extended_ops [--full | --count N] [--kind NAME] [--seed S] "
                  "[--threads N]\n";
+    return 2;
+  }
+  if (!X87PrecisionIs64Bits()) {
+    std::cerr << "extended_ops: the x87's precision control is below 64 bits\n";
     return 2;
   }
   if (!full) {

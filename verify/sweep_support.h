@@ -44,6 +44,11 @@ std::string Describe(const Answer& answer);
 std::string Quote(std::string_view text);
 
 // Runs `call` and records calc's error, if any, in `out`; true when it returned normally.
+// Apart from the tests' reading of calc's errors (ErrorText in tests/calc_support.h) on
+// purpose: the sweeps judge calc/ in the oracle's own terms (oracle::Fault and the message),
+// and this is the one place where calc's classes meet them. Were it built on the tests'
+// helper, a fault there would be shared by the tests and the sweeps, and the sweeps would
+// no longer check it independently.
 template <class Call>
 bool CatchCalc(Answer& out, Call&& call) {
   try {

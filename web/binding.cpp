@@ -159,7 +159,7 @@ EMSCRIPTEN_KEEPALIVE const Result* sveltara_bmi(const In* boxes, char32_t decima
                          PageSeparator(decimalSeparator));
   PutIf(0, writes.bmiResult);
   result.number = writes.bmiCategory.value_or(-1);
-  PutIf(1, writes.error ? std::optional(sveltara::WithFullStop(*writes.error)) : std::nullopt);
+  PutIf(1, writes.error);
   return &result;
 }
 
@@ -176,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE const Result* sveltara_ideal_weight(const In* boxes,
   PutIf(0, writes.svResult);
   PutIf(1, writes.advicePrefix);
   PutIf(2, writes.editWeightDiff);
-  PutIf(3, writes.error ? std::optional(sveltara::WithFullStop(*writes.error)) : std::nullopt);
+  PutIf(3, writes.error);
   return &result;
 }
 

@@ -28,7 +28,7 @@ void Run(const Input& input) {
   Check(c.band >= 0 && c.band < static_cast<int>(kBmiBands.size()), "band out of the table");
   Check(c.band == BmiBandIndex(c.bmi32), "band not that of the float BMI");
   // The text shown and the band beside it agree: the text, read back, lies in the band.
-  const long double shown = StrToFloat(c.text, kResultSeparator);
+  const long double shown = L(StrToFloat(c.text, kResultSeparator));
   const auto band = static_cast<std::size_t>(c.band);
   const auto bound = [](std::size_t i) {
     return static_cast<long double>(kBmiBands[i].lowerBound);

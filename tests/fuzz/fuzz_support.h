@@ -15,8 +15,13 @@
 
 #include "calc/errors.h"
 #include "calc/numbers.h"
+#include "tests/calc_support.h"
 
 namespace sveltara::fuzz {
+
+using testing::ErrorText;
+using testing::L;
+using testing::X;
 
 [[noreturn]] inline void Fail(const std::string& what) {
   std::fprintf(stderr, "\n*** Fuzz check failed: %s\n", what.c_str());
@@ -98,35 +103,25 @@ inline bool Reads(std::string_view text, char32_t separator) {
   }
 }
 
-inline std::string NotANumber(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid floating point value";
-}
-
 // A failure must be one of the program's own, with the message the user is shown. A
 // conversion error names the first of `readOrder` (the texts in the order the calculation
 // reads them) that is not a number.
 inline void CheckOwnFailure(const Exception& error,
                             std::initializer_list<std::string_view> readOrder, char32_t separator) {
-  const std::string message = error.Message();
+  const std::string shown = ErrorText(error);
   if (dynamic_cast<const EConvertError*>(&error) != nullptr) {
     for (const std::string_view text : readOrder) {
       if (!Reads(text, separator)) {
-        Check(message == NotANumber(text),
-              "conversion error " + Shown(message) + " for the text " + Shown(text));
+        Check(shown == testing::NotANumber(std::string(text)),
+              Shown(shown) + " for the text " + Shown(text));
         return;
       }
     }
-    Fail("conversion error " + Shown(message) + " although every text reads");
+    Fail(Shown(shown) + " although every text reads");
   }
-  if (dynamic_cast<const EInvalidOp*>(&error) != nullptr) {
-    Check(message == "Invalid floating point operation", "EInvalidOp says " + Shown(message));
-  } else if (dynamic_cast<const EZeroDivide*>(&error) != nullptr) {
-    Check(message == "Floating point division by zero", "EZeroDivide says " + Shown(message));
-  } else if (dynamic_cast<const EOverflow*>(&error) != nullptr) {
-    Check(message == "Floating point overflow", "EOverflow says " + Shown(message));
-  } else {
-    Fail("an Exception of no known kind: " + Shown(message));
-  }
+  Check(
+      shown == testing::kInvalidOp || shown == testing::kZeroDivide || shown == testing::kOverflow,
+      "not an error of the program's own: " + Shown(shown));
 }
 
 // Runs one input; anything thrown past the target's own handling ends the run.
@@ -157,7 +152,7 @@ inline void CheckResultForm(const std::string& text, float f) {
   }
   Check(wellFormed && text != "-0,0", "result text " + Shown(text));
   const std::string tenths = text.substr(0, comma) + text.substr(comma + 1);
-  const long double shownTenths = StrToFloat(tenths, U'.');
+  const long double shownTenths = L(StrToFloat(tenths, U'.'));
   const long double expected = std::trunc(10.0L * static_cast<long double>(f));
   Check(shownTenths == expected, "result text " + Shown(text) + " is not its float truncated");
   Check(Reads(text, kResultSeparator), "result text " + Shown(text) + " does not read back");

@@ -18,13 +18,13 @@ namespace {
 void CheckAdvice(const AdviceCalculation& a, std::string_view shownIdealWeight,
                  char32_t separator) {
   // The ideal weight is compared as shown, read with the result form's ",".
-  Check(a.idealWeight == StrToFloat(shownIdealWeight, kResultSeparator),
+  Check(L(a.idealWeight) == L(StrToFloat(shownIdealWeight, kResultSeparator)),
         "the advice did not read back " + Shown(shownIdealWeight));
   const float d = a.difference;
   if (d > 0.0f) {
-    Check(a.weight > a.idealWeight && a.prefix == kAdviceDrop, "a positive difference");
+    Check(L(a.weight) > L(a.idealWeight) && a.prefix == kAdviceDrop, "a positive difference");
   } else if (d < 0.0f) {
-    Check(a.weight < a.idealWeight && a.prefix == kAdviceAdd, "a negative difference");
+    Check(L(a.weight) < L(a.idealWeight) && a.prefix == kAdviceAdd, "a negative difference");
   } else {
     Check(a.prefix.empty(), "a zero difference changed the prefix");
   }
@@ -35,8 +35,7 @@ void CheckAdvice(const AdviceCalculation& a, std::string_view shownIdealWeight,
   } else if (magnitude < 0.5f) {
     expected = kAdviceAlmostOptimal;
   } else {
-    expected = a.prefix + FloatToStr(static_cast<long double>(magnitude), separator) +
-               std::string(kAdviceUnit);
+    expected = a.prefix + FloatToStr(fp::Widen(magnitude), separator) + std::string(kAdviceUnit);
   }
   Check(a.text == expected, "advice " + Shown(a.text) + ", expected " + Shown(expected));
 }
@@ -51,7 +50,7 @@ void Run(const Input& input) {
     CheckOwnFailure(error, {height, wrist, ankle, legs}, input.separator);
     return;
   }
-  CheckResultForm(ideal.text, static_cast<float>(ideal.idealWeight));
+  CheckResultForm(ideal.text, static_cast<float>(L(ideal.idealWeight)));
 
   AdviceCalculation advice;
   try {

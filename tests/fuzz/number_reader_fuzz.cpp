@@ -59,7 +59,7 @@ bool CLibraryReading(std::string_view text, const std::string& mark, long double
 }
 
 void CheckWriting(long double value, char32_t separator, const std::optional<std::string>& mark) {
-  const std::string written = FloatToStr(value, separator);
+  const std::string written = FloatToStr(X(value), separator);
   if (!SeparatorIsSyntax(separator) && mark) {
     // The separator is written in its own UTF-8 form: with "." there, the C library reads
     // the whole text.
@@ -78,19 +78,19 @@ void CheckWriting(long double value, char32_t separator, const std::optional<std
     // that again gives the same text.
     long double back = 0.0L;
     try {
-      back = StrToFloat(written, separator);
+      back = L(StrToFloat(written, separator));
     } catch (const Exception& error) {
       Fail("written " + Shown(written) + " does not read back: " + Shown(error.Message()));
     }
     Check(std::fabs(back - value) <= 1e-14L * std::fabs(value),
           "written " + Shown(written) + " is far from the value");
-    Check(FloatToStr(back, separator) == written, "written " + Shown(written) + " changes");
+    Check(FloatToStr(X(back), separator) == written, "written " + Shown(written) + " changes");
   }
 
   // The result form: refused exactly from the magnitude whose float rounds to 2^63.
   const bool inRange = std::fabs(value) < 0x1p63L - 0x1p38L;
   try {
-    CheckResultForm(FormatCommaDecimal(value), static_cast<float>(value));
+    CheckResultForm(FormatCommaDecimal(X(value)), static_cast<float>(value));
     Check(inRange, "a result text beyond 2^63");
   } catch (const EInvalidOp& error) {
     CheckOwnFailure(error, {}, separator);
@@ -102,7 +102,7 @@ void Run(const Input& input) {
   const std::string_view text = input.texts[0];
   long double value = 0.0L;
   try {
-    value = StrToFloat(text, input.separator);
+    value = L(StrToFloat(text, input.separator));
   } catch (const Exception& error) {
     CheckOwnFailure(error, {text}, input.separator);
     return;

@@ -1,6 +1,7 @@
-// The calculations give the same bits whatever the x87 precision control is when they
-// start, and leave it as they found it. Windows starts the threads it creates at 53 bits,
-// and any library may lower it further.
+// The calculations give the same bits whatever the x87's precision control is: they compute
+// in software, and the control word is the processor's only state that could change a
+// digit. Windows starts the threads it creates at 53 bits, and any DLL may lower it. Built
+// where the x87 is there.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "calc/bmi.h"
-#include "calc/extended.h"
 #include "calc/ideal_weight.h"
 #include "calc/numbers.h"
 #include "test_support.h"
@@ -17,8 +17,6 @@ namespace sveltara {
 namespace {
 
 using namespace testing;
-
-#if defined(__i386__) || defined(__x86_64__)
 
 std::uint16_t ControlWord() {
   std::uint16_t word = 0;
@@ -35,22 +33,22 @@ std::vector<std::string> Results() {
   const BmiCalculation bmi = CalculateBmi("62", "175", U'.');
   const IdealWeightCalculation ideal = CalculateIdealWeight({"180", "17", "24", "90"}, U',');
   const AdviceCalculation advice = CalculateAdvice("75,3", ideal.text, "", U',');
-  return {HexBits(BitsOf(bmi.heightSquared)),
-          HexBits(BitsOf(bmi.bmi)),
+  return {Hex(bmi.heightSquared),
+          Hex(bmi.bmi),
           bmi.text,
           std::to_string(bmi.band),
-          HexBits(BitsOf(ideal.bmi)),
-          HexBits(BitsOf(ideal.idealWeight)),
+          Hex(ideal.bmi),
+          Hex(ideal.idealWeight),
           ideal.text,
-          HexBits(BitsOf(advice.weight)),
+          Hex(advice.weight),
           Hex(advice.difference),
           advice.text,
-          HexBits(BitsOf(StrToFloat("68.30000000000000000001e-300", U'.'))),
+          Hex(StrToFloat("68.30000000000000000001e-300", U'.')),
           FloatToStr(StrToFloat("0.1", U'.'), U'.'),
           FormatCommaDecimal(StrToFloat("24.99999925", U'.'))};
 }
 
-TEST(PrecisionControlTest, ResultsAreBitExactAtAnyPrecisionAndTheWordIsKept) {
+TEST(X87ControlWordTest, ChangesNoResult) {
   const std::uint16_t original = ControlWord();
   ASSERT_EQ(original & 0x0300, 0x0300) << "the test starts at 64-bit precision";
   const std::vector<std::string> expected = Results();
@@ -59,35 +57,12 @@ TEST(PrecisionControlTest, ResultsAreBitExactAtAnyPrecisionAndTheWordIsKept) {
     std::uint16_t precisionBits;
   };
   for (const Setting s : {Setting{"53 bits", 0x0200}, Setting{"24 bits", 0x0000}}) {
-    const auto lowered = static_cast<std::uint16_t>((original & ~0x0300) | s.precisionBits);
-    SetControlWord(lowered);
+    SetControlWord(static_cast<std::uint16_t>((original & ~0x0300) | s.precisionBits));
     const std::vector<std::string> got = Results();
-    const std::uint16_t after = ControlWord();
     SetControlWord(original);
     EXPECT_EQ(got, expected) << s.name;
-    EXPECT_EQ(after, lowered) << s.name << ": the control word was not put back";
   }
-  EXPECT_EQ(ControlWord(), original);
 }
-
-// The hazard the guard is for is real where the x87 computes: unguarded, 1 + 2^-63 is 1.
-TEST(PrecisionControlTest, UnguardedX87ArithmeticLosesBitsAt53) {
-  if (fp::kArithmetic != "x87") GTEST_SKIP() << "the software form has no precision control";
-  const std::uint16_t original = ControlWord();
-  SetControlWord(static_cast<std::uint16_t>((original & ~0x0300) | 0x0200));
-  const bool active = fp::ExtendedPrecisionActive();
-  SetControlWord(original);
-  EXPECT_FALSE(active);
-  EXPECT_TRUE(fp::ExtendedPrecisionActive());
-}
-
-#else
-
-TEST(PrecisionControlTest, NoX87Here) {
-  EXPECT_EQ(fp::kArithmetic, "software");
-}
-
-#endif
 
 }  // namespace
 }  // namespace sveltara

@@ -1,8 +1,8 @@
 #pragma once
 
 // The extended format on the x87 itself: long double, where the compiler gives it the x87's
-// 80-bit format. The operations match soft_extended.h one for one (see verify/), and the
-// precision guard holds the x87 at its 64-bit significand for the length of a calculation.
+// 80-bit format. Only the checks use it: extended_ops compares the product's software form
+// (calc/soft_extended.h) with these operations one for one, bit for bit.
 
 #include <cmath>
 #include <cstdint>
@@ -10,13 +10,13 @@
 
 #include "calc/decomposed.h"
 
-namespace sveltara::fp {
+namespace sveltara::verify {
 
 static_assert(std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
-              "hardware_extended.h needs long double in the x87's 80-bit format");
+              "x87_ops.h needs long double in the x87's 80-bit format");
 
-struct HardwareOps {
+struct X87Ops {
   using Value = long double;
 
   static Value FromFloat(float x) { return static_cast<Value>(x); }    // exact
@@ -57,37 +57,19 @@ struct HardwareOps {
   static bool Equal(Value a, Value b) { return a == b; }
 
   // A finite non-zero x as m * 2^k with bit 63 of m set.
-  static Decomposed Decompose(Value x) {
+  static fp::Decomposed Decompose(Value x) {
     int e = 0;
     const Value fraction = std::frexp(std::fabs(x), &e);  // in [0.5, 1)
     return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), e - 64};
   }
 };
 
-// Holds the x87 precision control at 64 bits while it lives, and puts back what it found.
-// A thread the system starts runs at 53 bits on Windows, and any library may lower it;
-// every figure would then silently change.
-class X87PrecisionGuard {
- public:
-  X87PrecisionGuard() {
-    __asm__ volatile("fnstcw %0" : "=m"(saved_) : : "memory");
-    if ((saved_ & kPrecisionMask) != kPrecision64) {
-      const std::uint16_t wanted = static_cast<std::uint16_t>(saved_ | kPrecision64);
-      __asm__ volatile("fldcw %0" : : "m"(wanted) : "memory");
-      changed_ = true;
-    }
-  }
-  ~X87PrecisionGuard() {
-    if (changed_) __asm__ volatile("fldcw %0" : : "m"(saved_) : "memory");
-  }
-  X87PrecisionGuard(const X87PrecisionGuard&) = delete;
-  X87PrecisionGuard& operator=(const X87PrecisionGuard&) = delete;
+// True when the x87 rounds to its whole 64-bit significand (its precision control at 64
+// bits, Linux's default): the reference means nothing otherwise.
+inline bool X87PrecisionIs64Bits() {
+  std::uint16_t word = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(word) : : "memory");
+  return (word & 0x0300) == 0x0300;
+}
 
- private:
-  static constexpr std::uint16_t kPrecisionMask = 0x0300;
-  static constexpr std::uint16_t kPrecision64 = 0x0300;
-  std::uint16_t saved_ = 0;
-  bool changed_ = false;
-};
-
-}  // namespace sveltara::fp
+}  // namespace sveltara::verify
