@@ -22,7 +22,7 @@ struct BoxAtStart {
   const char* name;
   const char* text;
   int typedLimit;  // 32767: none
-  bool enabled;
+  bool editable;
 };
 
 TEST_F(WindowTest, StartsOnTheFirstPageWithTheDefaults) {
@@ -37,8 +37,9 @@ TEST_F(WindowTest, StartsOnTheFirstPageWithTheDefaults) {
     SCOPED_TRACE(box.name);
     EXPECT_EQ(Text(box.name), QString::fromLatin1(box.text));
     EXPECT_EQ(TypedLimit(Box(box.name)), box.typedLimit);
-    EXPECT_EQ(Box(box.name)->isEnabled(), box.enabled);
-    EXPECT_FALSE(Box(box.name)->isReadOnly());
+    // The result boxes are read-only rather than disabled, so that they take the focus.
+    EXPECT_TRUE(Box(box.name)->isEnabled());
+    EXPECT_EQ(Box(box.name)->isReadOnly(), !box.editable);
   }
   EXPECT_EQ(Pages()->currentWidget(), Find("TabSheet1"));
   EXPECT_EQ(Sveltara1().BmiCategory, 0);
@@ -394,16 +395,16 @@ std::string FocusName(const QTabWidget* pages) {
 TEST_F(WindowTest, TabWalksThePageInItsOrderFromTheTabStrip) {
   ShowActive();
   EXPECT_EQ(FocusName(Pages()), "PageControl1") << "the first control in tab order";
-  const std::vector<std::string> firstPage = {"EnterWeight", "EnterHeight", "ButtonCalcBMI",
-                                              "ListViewBMI", "PageControl1"};
+  const std::vector<std::string> firstPage = {"EnterWeight",   "EnterHeight", "BMIResult",
+                                              "ButtonCalcBMI", "ListViewBMI", "PageControl1"};
   for (const std::string& expected : firstPage) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(FocusName(Pages()), expected);
   }
   QTest::keyClick(TabStrip(), Qt::Key_Right);
   const std::vector<std::string> secondPage = {
-      "EnterHeight2",     "EnterWrist",     "EnterAnkle",        "EnterLegsLength",
-      "ButtonCalcWeight", "EditWeightDiff", "ButtonSaveResults", "PageControl1"};
+      "EnterHeight2", "EnterWrist",     "EnterAnkle",        "EnterLegsLength", "ButtonCalcWeight",
+      "SVResult",     "EditWeightDiff", "ButtonSaveResults", "PageControl1"};
   for (const std::string& expected : secondPage) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(FocusName(Pages()), expected);
