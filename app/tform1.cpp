@@ -249,9 +249,12 @@ void TForm1::PaintLinkFocus(QEvent* paint) {
   QLabel* link = ui_->AboutSite;
   // The label's own painting first, through its public entry, then the ring over it.
   static_cast<QObject*>(link)->event(paint);
-  QPainter painter(link);
   QStyleOptionFocusRect option;
   option.initFrom(link);
+  // Only once the keyboard has moved the focus in this window, as Fusion does for every
+  // control: a user of the mouse sees no ring where a click on the About tab left it.
+  if (!option.state.testFlag(QStyle::State_KeyboardFocusChange)) return;
+  QPainter painter(link);
   option.backgroundColor = link->palette().color(QPalette::Window);
   link->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, link);
 }
