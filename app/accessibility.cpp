@@ -77,10 +77,10 @@ class AccessibleEditBox : public QAccessibleWidget,
   }
 
   void setText(QAccessible::Text kind, const QString& text) override {
-    if (kind == QAccessible::Value && !box()->isReadOnly()) {
-      box()->setText(text);
-    } else {
+    if (kind != QAccessible::Value) {
       QAccessibleWidget::setText(kind, text);
+    } else if (!box()->isReadOnly()) {
+      box()->setText(text);
     }
   }
 
@@ -187,7 +187,7 @@ class AccessibleAnnouncer : public QAccessibleWidget {
       : QAccessibleWidget(announcer, QAccessible::Notification) {}
 };
 
-class FocusFirst : public QObject {
+class EmptyOnTab : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::FocusIn) return false;
@@ -231,8 +231,8 @@ void InstallAccessibleEditBoxes() {
   InstallFactory();
 }
 
-void ReportFocusFirst(QLineEdit* box) {
-  static FocusFirst filter;
+void SkipEmptySelectAllOnTab(QLineEdit* box) {
+  static EmptyOnTab filter;
   box->installEventFilter(&filter);
 }
 

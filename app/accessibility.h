@@ -18,7 +18,7 @@ void InstallAccessibleEditBoxes();
 // Keeps an empty `box` from reporting its cursor as it takes the focus by Tab. Qt reports
 // it before the focus, and Orca, taking that report for the focus, then says nothing of the
 // box (an empty result box would be a silent tab stop).
-void ReportFocusFirst(QLineEdit* box);
+void SkipEmptySelectAllOnTab(QLineEdit* box);
 
 // Presents `label` to screen readers as a link: the link role, its text as the name, and a
 // press action that runs `press`, so the link can be followed without a mouse. Call it

@@ -133,7 +133,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
   StyleResultBoxes();
   for (QLineEdit* box : findChildren<QLineEdit*>()) {
     InstallTypedLimit(box);
-    ReportFocusFirst(box);
+    SkipEmptySelectAllOnTab(box);
   }
   decimalSeparator_ = SystemDecimalSeparator();
   saveDialog1_.Filter = ReportTypeFilter();
