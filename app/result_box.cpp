@@ -2,23 +2,33 @@
 
 #include <QLineEdit>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace sveltara {
 namespace {
 
+// Each 8-bit sRGB channel value made linear, worked out by the compiler: the first call of
+// the maths library's pow at start-up pages in about 200 KiB of it.
+constexpr std::array<double, 256> kLinear = [] {
+  std::array<double, 256> linear{};
+  for (std::size_t i = 0; i < linear.size(); ++i) {
+    const double v = static_cast<double>(i) / 255.0;
+    linear[i] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  }
+  return linear;
+}();
+
 double Luminance(const QColor& color) {
-  const auto channel = [](double v) {
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
   const QColor rgb = color.toRgb();
-  return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
-         0.0722 * channel(rgb.blueF());
+  const auto channel = [](int v) { return kLinear[static_cast<std::size_t>(v & 0xFF)]; };
+  return 0.2126 * channel(rgb.red()) + 0.7152 * channel(rgb.green()) + 0.0722 * channel(rgb.blue());
 }
 
 QColor Blend(const QColor& from, const QColor& to, double share) {
   const auto mix = [share](int a, int b) {
-    return static_cast<int>(std::lround(a + (b - a) * share));
+    return static_cast<int>(a + (b - a) * share + 0.5);  // never negative
   };
   return {mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue())};
 }
