@@ -9,14 +9,18 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTableWidget>
 #include <algorithm>
 #include <string>
@@ -26,6 +30,7 @@
 #include "app/error_display.h"
 #include "app/form_page.h"
 #include "app/link_opener.h"
+#include "app/result_box.h"
 #include "app/save_dialog.h"
 #include "app/sveltara1.h"
 #include "app/today.h"
@@ -66,6 +71,14 @@ QPixmap ProgramIcon(qreal devicePixelRatio) {
 
 std::string TextOf(const QLineEdit* box) {
   return box->text().toStdString();
+}
+
+// A result as a screen reader says it, in the window's own words: the box's caption and its
+// value, then what goes with it ("Body Mass Index 20,2, Normal weight").
+QString SpokenResult(const QLabel* caption, const QLineEdit* box, const QString& more) {
+  QString label = caption->text().trimmed();
+  if (label.endsWith(QLatin1Char(':'))) label.chop(1);
+  return label + QLatin1Char(' ') + box->text() + QStringLiteral(", ") + more;
 }
 
 void SetFontColor(QWidget* widget, const QColor& color) {
@@ -109,14 +122,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
   InitAppResources();
   // Set before the form is built, so that the tab strip is laid out once, in this font.
   setFont(FormFont());
+  InstallAccessibleEditBoxes();
   ui_->setupUi(this);
   SetUpWindow();
   SetUpBandList();
   SetUpAboutPage();
   SizeLabelsToCaptions();
   KeepCaptionsReadable();
+  StyleResultBoxes();
   for (QLineEdit* box : findChildren<QLineEdit*>()) {
     InstallTypedLimit(box);
+    SkipEmptySelectAllOnTab(box);
   }
   decimalSeparator_ = SystemDecimalSeparator();
   saveDialog1_.Filter = ReportTypeFilter();
@@ -192,6 +208,9 @@ void TForm1::SetUpAboutPage() {
   }
   ui_->TabSheet3->installEventFilter(this);
   ui_->AboutSite->installEventFilter(this);
+  // A keyboard user reaches the link with Tab (a click gives it no focus, so no focus ring
+  // appears under the mouse) and follows it with Return or Space.
+  ui_->AboutSite->setFocusPolicy(Qt::TabFocus);
   // A screen reader user follows the link with the reader's press action.
   MakeAccessibleLink(ui_->AboutSite, [this] { RunGuarded([this] { AboutSiteMouseDown(); }); });
 }
@@ -220,6 +239,25 @@ void TForm1::KeepCaptionsReadable() {
   setPalette(dark ? QPalette(QColor(0xF0, 0xF0, 0xF0)) : QPalette());
 }
 
+void TForm1::StyleResultBoxes() {
+  for (QLineEdit* box : {ui_->BMIResult, ui_->SVResult})
+    ShowAsResultBox(box);
+}
+
+void TForm1::PaintLinkFocus(QEvent* paint) {
+  QLabel* link = ui_->AboutSite;
+  // The label's own painting first, through its public entry, then the ring over it.
+  static_cast<QObject*>(link)->event(paint);
+  QStyleOptionFocusRect option;
+  option.initFrom(link);
+  // Only once the keyboard has moved the focus in this window, as Fusion does for every
+  // control: a user of the mouse sees no ring where a click on the About tab left it.
+  if (!option.state.testFlag(QStyle::State_KeyboardFocusChange)) return;
+  QPainter painter(link);
+  option.backgroundColor = link->palette().color(QPalette::Window);
+  link->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, link);
+}
+
 void TForm1::ConnectHandlers() {
   connect(ui_->PageControl1, &QTabWidget::currentChanged, this,
           Guarded(this, &TForm1::PageControl1Change));
@@ -239,6 +277,20 @@ void TForm1::SetActivePage(int index) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (watched == ui_->AboutSite) {
+    if (type == QEvent::Paint && ui_->AboutSite->hasFocus()) {
+      PaintLinkFocus(event);
+      return true;
+    }
+    if (type == QEvent::KeyPress) {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+           key->key() == Qt::Key_Space) &&
+          key->modifiers() == Qt::NoModifier) {
+        // As a press of the mouse does; a held key opens the page once.
+        if (!key->isAutoRepeat()) RunGuarded([this] { AboutSiteMouseDown(); });
+        return true;
+      }
+    }
     if (type == QEvent::MouseMove) {
       RunGuarded([this] { AboutSiteMouseMove(); });
     } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
@@ -256,6 +308,9 @@ void TForm1::changeEvent(QEvent* event) {
     decimalSeparator_ = SystemDecimalSeparator();
   } else if (event->type() == QEvent::ApplicationPaletteChange) {
     KeepCaptionsReadable();
+    StyleResultBoxes();
+  } else if (event->type() == QEvent::PaletteChange) {
+    StyleResultBoxes();
   }
   QWidget::changeEvent(event);
 }
@@ -274,7 +329,11 @@ void TForm1::ButtonCalcBMIClick() {
       BmiClick(TextOf(ui_->EnterWeight), TextOf(ui_->EnterHeight), decimalSeparator_);
   if (writes.bmiResult) SetEditText(ui_->BMIResult, QString::fromStdString(*writes.bmiResult));
   if (writes.bmiCategory) Sveltara1().BmiCategory = *writes.bmiCategory;
-  if (writes.error) ShowError(QString::fromStdString(*writes.error));
+  if (writes.error) {
+    ShowError(QString::fromStdString(*writes.error));
+  } else {
+    AnnounceBmi();
+  }
 }
 
 void TForm1::ButtonCalcWeightClick() {
@@ -291,7 +350,18 @@ void TForm1::ButtonCalcWeightClick() {
   if (writes.editWeightDiff) {
     SetEditText(ui_->EditWeightDiff, QString::fromStdString(*writes.editWeightDiff));
   }
-  if (writes.error) ShowError(QString::fromStdString(*writes.error));
+  if (writes.error) {
+    ShowError(QString::fromStdString(*writes.error));
+  } else {
+    Announce(ui_->ButtonCalcWeight,
+             SpokenResult(ui_->LabelSV, ui_->SVResult, ui_->EditWeightDiff->text()));
+  }
+}
+
+void TForm1::AnnounceBmi() {
+  const QTableWidgetItem* band = ui_->ListViewBMI->item(Sveltara1().BmiCategory, 1);
+  Announce(ui_->ButtonCalcBMI,
+           SpokenResult(ui_->LabelBMI, ui_->BMIResult, band != nullptr ? band->text() : QString()));
 }
 
 void TForm1::AboutSiteMouseMove() {

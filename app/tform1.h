@@ -53,6 +53,11 @@ class TForm1 : public QWidget {
   void SetUpAboutPage();
   void SizeLabelsToCaptions();
   void KeepCaptionsReadable();
+  // The result boxes' colours, from the window's palette.
+  void StyleResultBoxes();
+  void PaintLinkFocus(QEvent* paint);
+  // Has a screen reader say the BMI with its band.
+  void AnnounceBmi();
   void ConnectHandlers();
   // Changes the page without it counting as the user's switch.
   void SetActivePage(int index);

@@ -1,6 +1,8 @@
 // The About page's link: colour and pointer follow the mouse, and any press asks the
 // desktop to open the product page.
+#include <QAccessible>
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
 #include <QUrl>
 #include <QWindow>
@@ -93,6 +95,35 @@ TEST_F(AboutPageTest, EveryButtonPressMakesOneOpenRequest) {
   requests.urls.clear();
   QTest::mouseDClick(window, Qt::LeftButton, {}, onLink);
   EXPECT_EQ(requests.urls.size(), 2) << "a double click is two presses";
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AboutPageTest, TheLinkIsATabStopWithAFocusRingAndOpensWithReturnOrSpace) {
+  const QUrl product(QString::fromUtf8(ProductPageUrl));
+  QTest::mouseClick(site, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(site->hasFocus()) << "a click draws no focus ring under the mouse";
+  const QImage unfocused = site->grab().toImage();
+
+  TabStrip()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(TabStrip(), Qt::Key_Tab);
+  ASSERT_TRUE(site->hasFocus()) << "the tab stop after the tab strip";
+  EXPECT_NE(site->grab().toImage(), unfocused) << "a visible focus ring";
+  QAccessibleInterface* link = QAccessible::queryAccessibleInterface(site);
+  EXPECT_EQ(link->role(), QAccessible::Link);
+  EXPECT_EQ(link->text(QAccessible::Name), product.toString());
+  EXPECT_TRUE(link->state().focused);
+
+  requests.urls.clear();
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    QTest::keyClick(site, key);
+  }
+  EXPECT_EQ(requests.urls, (QList<QUrl>{product, product, product}));
+  requests.urls.clear();
+  QTest::keyClick(site, Qt::Key_A);
+  QTest::keyClick(site, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_TRUE(requests.urls.isEmpty()) << "other keys open nothing";
+  QTest::keyClick(site, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), TabStrip()) << "and Tab goes on";
   EXPECT_TRUE(errors.empty());
 }
 

@@ -2,14 +2,17 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
 
+#include "app/result_box.h"
 #include "report/build_settings.h"
 #include "tests/app/window_fixture.h"
 
@@ -123,6 +126,163 @@ TEST_F(WindowTest, CaptionsStayReadableUnderADarkSystemPalette) {
   EXPECT_EQ(form->palette().color(QPalette::Window), system.color(QPalette::Window));
 }
 
+// The colour farthest from the background among a widget's drawn pixels, with the
+// background taken at `inside` (a point the text does not reach), and their contrast.
+double DrawnContrast(QWidget* widget, QPoint inside) {
+  const QImage image = widget->grab().toImage();
+  const QColor background = image.pixelColor(inside);
+  double best = 1.0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      best = std::max(best, Contrast(image.pixelColor(x, y), background));
+    }
+  }
+  return best;
+}
+
+TEST_F(WindowTest, ResultBoxesKeepTheGreyedFaceWithReadableText) {
+  const QPalette system = QApplication::palette();
+  const struct {
+    const char* name;
+    QPalette palette;
+  } palettes[] = {{"light", system}, {"dark", DarkPalette()}};
+  for (const auto& p : palettes) {
+    SCOPED_TRACE(p.name);
+    // The palette function on its own, as under any window palette.
+    const QPalette box = ResultBoxPalette(p.palette);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      const QColor face = p.palette.color(group, QPalette::Window);
+      EXPECT_EQ(box.color(group, QPalette::Base), face) << "the greyed face";
+      EXPECT_GE(Contrast(box.color(group, QPalette::Text), face), 4.5);
+      EXPECT_LT(Contrast(box.color(group, QPalette::Text), face),
+                Contrast(p.palette.color(group, QPalette::Text), face))
+          << "greyed, not the plain text colour";
+    }
+    // The window as built under that system palette, and as drawn.
+    QApplication::setPalette(p.palette);
+    TForm1 shown;
+    shown.show();
+    for (const char* name : {"BMIResult", "SVResult", "EditWeightDiff"}) {
+      SCOPED_TRACE(name);
+      auto* edit = shown.findChild<QLineEdit*>(QString::fromLatin1(name));
+      ASSERT_NE(edit, nullptr);
+      SetEditText(edit, QStringLiteral("20,2"));
+      const QPalette used = edit->palette();
+      EXPECT_GE(Contrast(used.color(QPalette::Active, QPalette::Text),
+                         used.color(QPalette::Active, QPalette::Base)),
+                4.5);
+      EXPECT_GE(DrawnContrast(edit, QPoint(edit->width() - 5, edit->height() / 2)), 4.5);
+    }
+    for (const char* name : {"BMIResult", "SVResult"}) {
+      auto* edit = shown.findChild<QLineEdit*>(QString::fromLatin1(name));
+      EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Base),
+                edit->parentWidget()->palette().color(QPalette::Active, QPalette::Window))
+          << name << ": the face of the page around it";
+    }
+  }
+  QApplication::setPalette(system);
+}
+
+TEST_F(WindowTest, ResultBoxesAreReachedReadAndCopiedButNotEdited) {
+  ShowActive();
+  Click("ButtonCalcBMI");
+  QLineEdit* result = Box("BMIResult");
+  Box("EnterHeight")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), result) << "a tab stop after the height";
+  EXPECT_EQ(result->selectedText(), QStringLiteral("20,2")) << "selected whole, as a box is";
+  QTest::keyClick(result, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("20,2"));
+  QTest::keyClicks(result, QStringLiteral("99"));
+  QTest::keyClick(result, Qt::Key_Backspace);
+  EXPECT_EQ(result->text(), QStringLiteral("20,2")) << "typing changes nothing";
+
+  // What a screen reader is told: a focusable text that is read-only, without the editing
+  // calls, whose whole text is one attribute run (a run that ends where it starts makes
+  // Orca drop the last character).
+  for (const char* name : {"BMIResult", "SVResult", "EnterWeight", "EditWeightDiff"}) {
+    SCOPED_TRACE(name);
+    const bool editable = QString::fromLatin1(name).startsWith(QLatin1String("E"));
+    QAccessibleInterface* box = Accessible(Box(name));
+    ASSERT_NE(box, nullptr);
+    SetEditText(Box(name), QStringLiteral("62,5"));
+    EXPECT_TRUE(box->state().focusable);
+    EXPECT_EQ(box->state().readOnly, !editable);
+    EXPECT_EQ(box->state().editable, editable);
+    EXPECT_EQ(box->editableTextInterface() != nullptr, editable);
+    QAccessibleTextInterface* text = box->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("62,5"));
+    for (int offset = 0; offset < 4; ++offset) {
+      int start = -2, end = -2;
+      (void)text->attributes(offset, &start, &end);
+      EXPECT_EQ(start, 0) << offset;
+      EXPECT_EQ(end, 4) << offset;
+    }
+    EXPECT_EQ(box->text(QAccessible::Value), QStringLiteral("62,5"));
+  }
+}
+
+// The notification that a screen reader speaks when it is shown: its name as spoken, and
+// how often it was shown.
+struct Announcements : QObject {
+  QStringList said;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      said << Accessible(watched)->text(QAccessible::Name);
+    }
+    return false;
+  }
+};
+
+QObject* Announcer(QWidget* window) {
+  for (QObject* child : window->children()) {
+    QAccessibleInterface* a = child->isWidgetType() ? Accessible(child) : nullptr;
+    if (a != nullptr && a->role() == QAccessible::Notification) return child;
+  }
+  return nullptr;
+}
+
+TEST_F(WindowTest, CalculateHasTheResultSpokenInTheWindowsWordsWithoutMovingTheFocus) {
+  ShowActive();
+  // The first announcement makes the notification; watch it from then on.
+  QTest::mouseClick(Find("ButtonCalcBMI"), Qt::LeftButton);
+  QObject* announcer = Announcer(form.get());
+  ASSERT_NE(announcer, nullptr) << "a notification for screen readers";
+  Announcements heard;
+  announcer->installEventFilter(&heard);
+  const QAccessibleInterface* notification = Accessible(announcer);
+  EXPECT_EQ(notification->text(QAccessible::Name),
+            QStringLiteral("Body Mass Index 20,2, Normal weight"));
+  EXPECT_EQ(notification->rect().size(), QSize(0, 0)) << "nothing to see";
+  EXPECT_FALSE(notification->state().focusable);
+  EXPECT_EQ(QApplication::focusWidget(), Find("ButtonCalcBMI"))
+      << "a click leaves the focus on the button it pressed";
+
+  Set("EnterWeight", "90");
+  QTest::keyClick(Find("ButtonCalcBMI"), Qt::Key_Space);
+  QTest::keyClick(Find("ButtonCalcBMI"), Qt::Key_Space);
+  EXPECT_EQ(heard.said, (QStringList{QStringLiteral("Body Mass Index 29,3, Overweight"),
+                                     QStringLiteral("Body Mass Index 29,3, Overweight")}))
+      << "said again when calculated again";
+
+  heard.said.clear();
+  Set("EnterWeight", "62");
+  Pages()->setCurrentIndex(1);
+  Click("ButtonCalcWeight");
+  EXPECT_EQ(heard.said,
+            QStringList{QStringLiteral("Ideal Weight (kg) 68,5, You have to add 6.5 kg.")});
+
+  heard.said.clear();
+  Set("EnterWrist", "abc");
+  Click("ButtonCalcWeight");
+  Pages()->setCurrentIndex(0);
+  Set("EnterWeight", "abc");
+  Click("ButtonCalcBMI");
+  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(heard.said.isEmpty()) << "an error has its message box, and nothing else";
+}
+
 class UrlRecorder : public QObject {
   Q_OBJECT
  public:
@@ -151,7 +311,7 @@ TEST_F(WindowTest, EveryButtonIsReachedAndPressedWithTheKeyboardAlone) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), key);
   };
-  press(3, Qt::Key_Space);  // weight, height, Calculate
+  press(4, Qt::Key_Space);  // weight, height, the BMI, Calculate
   EXPECT_EQ(Text("BMIResult"), QStringLiteral("20,2"));
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
@@ -168,7 +328,7 @@ TEST_F(WindowTest, EveryButtonIsReachedAndPressedWithTheKeyboardAlone) {
     dialogOpened = true;
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
-  press(2, Qt::Key_Space);  // the advice box, Save Results
+  press(3, Qt::Key_Space);  // the ideal weight, the advice box, Save Results
   EXPECT_TRUE(dialogOpened);
   EXPECT_TRUE(errors.empty());
 }

@@ -86,7 +86,9 @@ TEST_F(WindowTest, StartsOnTheFirstPageWithTheDefaults) {
     const QLineEdit* shown = Box(box.name.c_str());
     EXPECT_EQ(shown->text(), box.text);
     EXPECT_EQ(TypedLimit(shown), box.typedLimit);
-    EXPECT_EQ(shown->isEnabled() && !shown->isReadOnly(), box.editable);
+    // The result boxes are read-only rather than disabled, so that they take the focus.
+    EXPECT_TRUE(shown->isEnabled());
+    EXPECT_EQ(shown->isReadOnly(), !box.editable);
   }
   EXPECT_EQ(Pages()->currentWidget(), Find("TabSheet1"));
   EXPECT_EQ(Sveltara1().BmiCategory, 0);
@@ -443,11 +445,11 @@ std::string FocusName(const QTabWidget* pages) {
 
 // The page's tab stops as the description gives them, less the boxes the window disables
 // (a disabled box takes no focus), then round to the tab strip.
-std::vector<std::string> TabStopsOf(const QJsonValue& page, const TForm1& form) {
+// Every control of the page's keyboard order is a tab stop, the result boxes too.
+std::vector<std::string> TabStopsOf(const QJsonValue& page) {
   std::vector<std::string> stops;
   for (const QJsonValue name : page[QStringLiteral("tabOrder")].toArray()) {
-    const auto* widget = form.findChild<QWidget*>(name.toString());
-    if (widget == nullptr || widget->isEnabled()) stops.push_back(name.toString().toStdString());
+    stops.push_back(name.toString().toStdString());
   }
   stops.push_back("PageControl1");
   return stops;
@@ -457,13 +459,13 @@ TEST_F(WindowTest, TabWalksThePageInItsOrderFromTheTabStrip) {
   ShowActive();
   EXPECT_EQ(FocusName(Pages()), "PageControl1") << "the first control in tab order";
   const QJsonArray pages = DescribedPages();
-  const std::vector<std::string> firstPage = TabStopsOf(pages[0], *form);
+  const std::vector<std::string> firstPage = TabStopsOf(pages[0]);
   for (const std::string& expected : firstPage) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(FocusName(Pages()), expected);
   }
   QTest::keyClick(TabStrip(), Qt::Key_Right);
-  const std::vector<std::string> secondPage = TabStopsOf(pages[1], *form);
+  const std::vector<std::string> secondPage = TabStopsOf(pages[1]);
   for (const std::string& expected : secondPage) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(FocusName(Pages()), expected);

@@ -16,6 +16,12 @@ import time
 import emulator
 import xserver
 
+try:
+    import pyatspi
+    from gi.repository import GLib
+except ImportError:
+    pyatspi = None
+
 SKIP = 77
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
@@ -49,6 +55,23 @@ def descendants(node):
         yield from descendants(child)
 
 
+def check_result_box(box, value):
+    """A result box as a screen reader meets it: a tab stop that is read-only, whose whole
+    value is one text attribute run (Orca builds the line it speaks from the runs)."""
+    states = box.getState()
+    if not states.contains(pyatspi.STATE_FOCUSABLE):
+        fail(f"{box.name!r} takes no focus")
+    if states.contains(pyatspi.STATE_EDITABLE) or not states.contains(pyatspi.STATE_READ_ONLY):
+        fail(f"{box.name!r} is editable")
+    if "EditableText" in box.get_interfaces():
+        fail(f"{box.name!r} offers editing to a screen reader")
+    text = box.queryText()
+    runs = [tuple(text.getAttributeRun(offset)[1:]) for offset in range(text.characterCount)]
+    print(f"{box.name!r} attribute runs {runs}")
+    if any(run != (0, len(value)) for run in runs):
+        fail(f"{box.name!r} reports attribute runs {runs} for {value!r}")
+
+
 def outer(program):
     """Starts the X server and a private session bus, and runs the checks inside them."""
     for tool, package in (("Xvfb", "xvfb"), ("dbus-run-session", "dbus")):
@@ -56,9 +79,7 @@ def outer(program):
             skip(f"{tool} is not installed (apt-get install {package})")
     if not os.access(BUS_LAUNCHER, os.X_OK):
         skip(f"{BUS_LAUNCHER} is missing (apt-get install at-spi2-core)")
-    try:
-        import pyatspi  # noqa: F401
-    except ImportError:
+    if pyatspi is None:
         skip("python3-pyatspi is not installed (apt-get install python3-pyatspi)")
     xvfb, display = xserver.start_xvfb()
     if xvfb is None:
@@ -115,6 +136,15 @@ def inside(program):
                 return None
             return wait_for(f"{name!r}", find)
 
+        # What Calculate announces: a notification shown, which screen readers speak.
+        notifications = []
+
+        def on_showing(event):
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                notifications.append(event.source.name)
+
+        pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+
         weight = named(pyatspi.ROLE_TEXT, "Your Weight (kg):")
         weight.queryEditableText().setTextContents("80")
         print("typed 80 into", repr(weight.name))
@@ -133,6 +163,19 @@ def inside(program):
         print("BMI box reads", repr(shown))
         if shown != "26,1":
             fail(f"the BMI box reads {shown!r}, expected '26,1' for 80 kg and 175 cm")
+        check_result_box(bmi, "26,1")
+
+        def announced():
+            # Events are delivered from the main loop, which nothing else runs here.
+            context = GLib.MainContext.default()
+            while context.iteration(False):
+                pass
+            return notifications[-1] if notifications else None
+
+        said = wait_for("an announcement of the result", announced, seconds=10)
+        print("announced", repr(said))
+        if said != "Body Mass Index 26,1, Overweight":
+            fail(f"Calculate announced {said!r}")
         print("PASS")
         return 0
     finally:
