@@ -26,9 +26,11 @@
 #include "app/error_display.h"
 #include "app/form_page.h"
 #include "app/link_opener.h"
+#include "app/palette.h"
 #include "app/save_dialog.h"
 #include "app/sveltara1.h"
 #include "app/today.h"
+#include "app/whole_pixels.h"
 #include "calc/bmi.h"
 #include "calc/errors.h"
 #include "handlers/handlers.h"
@@ -67,13 +69,6 @@ QPixmap ProgramIcon(qreal devicePixelRatio) {
 
 std::string TextOf(const QLineEdit* box) {
   return box->text().toStdString();
-}
-
-void SetFontColor(QWidget* widget, const QColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Active, QPalette::WindowText, color);
-  palette.setColor(QPalette::Inactive, QPalette::WindowText, color);
-  widget->setPalette(palette);
 }
 
 // The save dialog's types as its Filter lists them: "Text (*.txt)|*.txt|Html (*.html)|...".
@@ -169,14 +164,8 @@ void TForm1::SetUpBandList() {
   const int textHeight = list->fontMetrics().height();
   header->setFixedHeight(std::max(17, textHeight + 5));
   list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  list->verticalHeader()->setMinimumSectionSize(1);
-  list->verticalHeader()->setDefaultSectionSize(textHeight + 2);
-  // The selection shows only while the list has the focus.
-  QPalette palette = list->palette();
-  palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
-  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                   palette.color(QPalette::Inactive, QPalette::Text));
-  list->setPalette(palette);
+  // A line of text and its grid line, two pixels to spare where the scale allows.
+  KeepOnWholePixels(list, textHeight + 2, textHeight + 1);
 }
 
 void TForm1::SetUpAboutPage() {
@@ -212,13 +201,32 @@ void TForm1::SizeLabelsToCaptions() {
 }
 
 void TForm1::KeepCaptionsReadable() {
-  // The captions' colours (navy, maroon, teal, red, blue) were chosen for a light page and
-  // all but vanish on a dark one. Under a dark system palette the window keeps a light one
-  // of its own; under a light one it follows the system.
-  const QPalette system = QApplication::palette();
-  const bool dark =
-      system.color(QPalette::Window).lightness() < system.color(QPalette::WindowText).lightness();
-  setPalette(dark ? QPalette(QColor(0xF0, 0xF0, 0xF0)) : QPalette());
+  // The window follows the system's palette, light or dark, as its message box and save
+  // dialog do: here only what the window colours itself is fitted to it. Each caption keeps its
+  // designed colour where that reads well on the page and shows the nearest readable shade of it
+  // where it does not (red on a light page; navy, maroon and teal on a dark one). Labels without a
+  // colour of their own follow the palette.
+  pageBackground_ = PageBackground(ui_->PageControl1);
+  // The band list's selection shows only while the list has the focus, in the palette's
+  // highlight or the shade of it that its text reads on.
+  QTableWidget* list = ui_->ListViewBMI;
+  const QPalette around = list->parentWidget()->palette();
+  QPalette palette = list->palette();
+  palette.setColor(QPalette::Active, QPalette::Highlight,
+                   ReadableOn(around.color(QPalette::Active, QPalette::Highlight),
+                              around.color(QPalette::Active, QPalette::HighlightedText)));
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   around.color(QPalette::Inactive, QPalette::Text));
+  list->setPalette(palette);
+  for (QLabel* label : findChildren<QLabel*>()) {
+    QColor designed = DesignedCaptionColour(label);
+    if (!designed.isValid()) {
+      if (!label->palette().isBrushSet(QPalette::Active, QPalette::WindowText)) continue;
+      designed = label->palette().color(QPalette::Active, QPalette::WindowText);
+    }
+    SetCaptionColour(label, designed, pageBackground_);
+  }
 }
 
 void TForm1::ConnectHandlers() {
@@ -255,8 +263,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) {
     decimalSeparator_ = SystemDecimalSeparator();
-  } else if (event->type() == QEvent::ApplicationPaletteChange) {
-    KeepCaptionsReadable();
+  } else if (event->type() == QEvent::PaletteChange) {
+    // The window's palette changed (the desktop's did); its children take it right after
+    // the window hears of it, so the captions follow once they have.
+    QMetaObject::invokeMethod(this, &TForm1::KeepCaptionsReadable, Qt::QueuedConnection);
   }
   QWidget::changeEvent(event);
 }
@@ -297,11 +307,11 @@ void TForm1::ButtonCalcWeightClick() {
 
 void TForm1::AboutSiteMouseMove() {
   ui_->AboutSite->setCursor(Qt::PointingHandCursor);
-  SetFontColor(ui_->AboutSite, QColor(255, 0, 0));
+  SetCaptionColour(ui_->AboutSite, QColor(255, 0, 0), pageBackground_);
 }
 
 void TForm1::TabSheet3MouseMove() {
-  SetFontColor(ui_->AboutSite, QColor(0, 0, 255));
+  SetCaptionColour(ui_->AboutSite, QColor(0, 0, 255), pageBackground_);
 }
 
 void TForm1::AboutSiteMouseDown() {

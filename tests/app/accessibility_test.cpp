@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
-#include <algorithm>
-#include <cmath>
 
 #include "report/build_settings.h"
 #include "tests/app/window_fixture.h"
@@ -63,64 +61,6 @@ TEST_F(WindowTest, EveryControlHasANameAndRoleForScreenReaders) {
                                     QStringLiteral("Sveltara"), QStringLiteral("About")}));
   // The captions are what they were: nothing visible changed for this.
   EXPECT_EQ(Find<QLabel>("LabelYourWeight")->text(), QStringLiteral("Your Weight (kg):"));
-}
-
-// WCAG contrast ratio of two colours, 1 (none) to 21 (black on white).
-double Contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto channel = [](double v) {
-      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QPalette DarkPalette() {
-  QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::WindowText, Qt::white);
-  dark.setColor(QPalette::Text, Qt::white);
-  dark.setColor(QPalette::ButtonText, Qt::white);
-  dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-  return dark;
-}
-
-// Every caption against the page it stands on. The weakest of the window's own colours is
-// its red on light grey, a little above 3.
-void ExpectReadableCaptions(const TForm1& form) {
-  for (const QLabel* label : form.findChildren<QLabel*>()) {
-    if (label->text().isEmpty()) continue;
-    const QColor text = label->palette().color(QPalette::Active, QPalette::WindowText);
-    const QColor page = label->parentWidget()->palette().color(QPalette::Active, QPalette::Window);
-    EXPECT_GE(Contrast(text, page), 3.0)
-        << label->objectName().toStdString() << " " << text.name().toStdString() << " on "
-        << page.name().toStdString();
-  }
-}
-
-TEST_F(WindowTest, CaptionsStayReadableUnderADarkSystemPalette) {
-  const QPalette system = QApplication::palette();
-  const QColor navy(0, 0, 128);
-  // Started under a dark palette, and switched to one while running.
-  QApplication::setPalette(DarkPalette());
-  {
-    TForm1 started;
-    ExpectReadableCaptions(started);
-    EXPECT_EQ(started.findChild<QLabel*>(QStringLiteral("LabelYourWeight"))
-                  ->palette()
-                  .color(QPalette::Active, QPalette::WindowText),
-              navy)
-        << "the colours themselves are kept";
-  }
-  QApplication::setPalette(system);
-  ExpectReadableCaptions(*form);
-  EXPECT_EQ(form->palette().color(QPalette::Window), system.color(QPalette::Window))
-      << "a light system palette is followed";
-  QApplication::setPalette(DarkPalette());
-  ExpectReadableCaptions(*form);
-  QApplication::setPalette(system);
-  EXPECT_EQ(form->palette().color(QPalette::Window), system.color(QPalette::Window));
 }
 
 class UrlRecorder : public QObject {

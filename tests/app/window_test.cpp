@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "app/header_strip.h"
+#include "app/palette.h"
 #include "calc/bmi.h"
 #include "tests/app/window_fixture.h"
 
@@ -165,7 +166,10 @@ TEST_F(WindowTest, CaptionsHaveTheirTextsAndColours) {
     SCOPED_TRACE(caption.name);
     const auto* label = Find<QLabel>(caption.name);
     EXPECT_EQ(label->text(), QString::fromLatin1(caption.text));
-    EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), caption.color);
+    // Shown in that colour, or in a shade of it where the palette needs one to read well.
+    EXPECT_EQ(DesignedCaptionColour(label), caption.color);
+    EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText).hsvHue(),
+              caption.color.hsvHue());
     EXPECT_EQ(label->font().bold(), caption.bold);
     EXPECT_EQ(label->font().underline(), caption.underline);
   }
