@@ -49,15 +49,14 @@ class WholePixels : public QObject {
     const QTransform toDevice = painter.deviceTransform();
     painter.setWorldTransform(toDevice.inverted());
     const QRectF area = toDevice.mapRect(QRectF(table_->rect()));
-    // The pixels whose centres lie inside the table; the viewport begins a whole logical
-    // pixel (more than one device pixel) inside them.
-    const int left = static_cast<int>(std::ceil(area.left() - 0.5));
-    const int top = static_cast<int>(std::ceil(area.top() - 0.5));
-    const int right = static_cast<int>(std::ceil(area.right() - 0.5)) - 1;
-    const int bottom = static_cast<int>(std::ceil(area.bottom() - 0.5)) - 1;
+    // The pixels Qt gives the table: its edges rounded, half a pixel up. The viewport
+    // begins a whole logical pixel (more than one device pixel) inside them.
+    const auto pixel = [](qreal edge) { return static_cast<int>(std::floor(edge + 0.5)); };
+    const QRect pixels(QPoint(pixel(area.left()), pixel(area.top())),
+                       QPoint(pixel(area.right()) - 1, pixel(area.bottom()) - 1));
     QStyleOptionFrame option;
     option.initFrom(table_);
-    option.rect = QRect(QPoint(left, top), QPoint(right, bottom));
+    option.rect = pixels;
     option.frameShape = table_->frameShape();
     option.lineWidth = table_->lineWidth();
     option.midLineWidth = table_->midLineWidth();
