@@ -267,6 +267,12 @@ void TForm1::changeEvent(QEvent* event) {
     // The window's palette changed (the desktop's did); its children take it right after
     // the window hears of it, so the captions follow once they have.
     QMetaObject::invokeMethod(this, &TForm1::KeepCaptionsReadable, Qt::QueuedConnection);
+  } else if (event->type() == QEvent::WindowStateChange &&
+             (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    // A fixed window has nothing to grow into. Qt's own title bar on Wayland (weston,
+    // GNOME) offers Maximise whatever the window's flags say; its press is undone at once,
+    // so that the compositor puts the window back where it was.
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
   }
   QWidget::changeEvent(event);
 }

@@ -5,12 +5,13 @@
 SVELTARA_PACKAGES=(g++ cmake ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev clang-format
   qt6-base-dev libgl-dev fonts-freefont-ttf libmpfr-dev libgmp-dev
   dpkg-dev)  # dpkg-shlibdeps finds the Debian package's dependencies (cpack -G DEB)
-# What only the tests need: an X server for the end-to-end window test, a browser to read
+# What only the tests need: an X server for the end-to-end window test, a headless Wayland
+# compositor with Qt's Wayland platform for the same program on Wayland, a browser to read
 # the HTML report, the accessibility bus with its Python client for the screen-reader test,
 # the desktops' validators for the installed files, Debian's checkers of the package
 # (lintian, and hardening-check from devscripts), and GnuPG for the release's signature.
-SVELTARA_TEST_PACKAGES=(xvfb python3-xlib chromium dbus-daemon at-spi2-core python3-pyatspi
-  desktop-file-utils appstream lintian devscripts gpg gpg-agent)
+SVELTARA_TEST_PACKAGES=(xvfb weston qt6-wayland python3-xlib chromium dbus-daemon at-spi2-core
+  python3-pyatspi desktop-file-utils appstream lintian devscripts gpg gpg-agent)
 # The fuzz targets: clang, with libFuzzer and the sanitizer runtimes.
 SVELTARA_FUZZ_PACKAGES=(clang libclang-rt-14-dev ccache)
 

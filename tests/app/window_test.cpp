@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QWindow>
 
 #include "app/header_strip.h"
 #include "app/palette.h"
@@ -62,6 +63,21 @@ TEST_F(WindowTest, IsAFixedDialogFrameCentredOnTheDesktop) {
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   const QRect desktop = form->screen()->virtualGeometry();
   EXPECT_EQ(form->pos(), DesktopCentre(desktop, form->size()));
+}
+
+TEST_F(WindowTest, AMaximiseOrFullScreenRequestLeavesTheWindowAsItWas) {
+  // What Qt's own title bar on Wayland asks for when its Maximise is pressed.
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const QRect before = form->geometry();
+  for (Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+    SCOPED_TRACE(state);
+    form->windowHandle()->setWindowStates(state);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->windowState(), Qt::WindowNoState);
+    EXPECT_EQ(form->windowHandle()->windowStates(), Qt::WindowNoState);
+    EXPECT_EQ(form->geometry(), before);
+  }
 }
 
 TEST_F(WindowTest, TitleBarAndAboutPageShowTheProgramIcon) {
