@@ -147,7 +147,8 @@ print(process.pid, name) if process else sys.exit(1)' "$PWD/tests/smoke") ||
 
 # scripts/screenshots and scripts/screenshots-windows: a private X server, the window driver,
 # and what saves a window as PNG (xwd from x11-apps; xwdtopnm and pnmtopng from netpbm).
-SVELTARA_SCREENSHOT_PACKAGES=(xvfb xdotool x11-apps netpbm)
+# qt6-gtk-platformtheme gives Qt GNOME's palette (a dark one under GTK_THEME=Adwaita:dark).
+SVELTARA_SCREENSHOT_PACKAGES=(xvfb xdotool x11-apps netpbm qt6-gtk-platformtheme)
 
 # The web build (scripts/web): Debian's emscripten with the installed Node, and GoogleTest's
 # sources, built to WebAssembly for the tests.
