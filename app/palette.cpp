@@ -77,16 +77,17 @@ QColor DesignedCaptionColour(const QWidget* label) {
   return label->property(kDesignedColour).value<QColor>();
 }
 
-QColor PageBackground(const QTabWidget* tabs) {
+QColor PageBackground(const QTabWidget* tabs, const QPalette& palette) {
   // Large enough for any style's border and rounded corners to stay clear of the middle.
   constexpr int kSide = 32;
   QStyleOptionTabWidgetFrame option;
   option.initFrom(tabs);
+  option.palette = palette;
   option.rect = QRect(0, 0, kSide, kSide);
   option.shape = tabs->tabBar()->shape();
   option.lineWidth = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
   QImage image(kSide, kSide, QImage::Format_RGB32);
-  image.fill(tabs->palette().color(QPalette::Window));
+  image.fill(palette.color(QPalette::Window));
   {
     QPainter painter(&image);
     tabs->style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, tabs);

@@ -35,8 +35,9 @@ void SetCaptionColour(QWidget* label, const QColor& designed, const QColor& back
 // The designed colour of a caption that SetCaptionColour coloured, or an invalid colour.
 QColor DesignedCaptionColour(const QWidget* label);
 
-// The colour the style paints behind the pages of `tabs` (Fusion's is lighter than the
-// window's; another style's may be a theme's), taken from a small rendering of its frame.
-QColor PageBackground(const QTabWidget* tabs);
+// The colour the style of `tabs` paints behind its pages under `palette` (Fusion's is
+// lighter than the window's; another style's may be a theme's), taken from a small
+// rendering of its frame.
+QColor PageBackground(const QTabWidget* tabs, const QPalette& palette);
 
 }  // namespace sveltara

@@ -206,11 +206,13 @@ void TForm1::KeepCaptionsReadable() {
   // designed colour where that reads well on the page and shows the nearest readable shade of it
   // where it does not (red on a light page; navy, maroon and teal on a dark one). Labels without a
   // colour of their own follow the palette.
-  pageBackground_ = PageBackground(ui_->PageControl1);
+  // The desktop's palette as the window is about to show it: the change reaches the
+  // window's widgets one by one, through the event loop, and this runs at the first.
+  const QPalette around = palette().resolve(QApplication::palette());
+  pageBackground_ = PageBackground(ui_->PageControl1, around);
   // The band list's selection shows only while the list has the focus, in the palette's
   // highlight or the shade of it that its text reads on.
   QTableWidget* list = ui_->ListViewBMI;
-  const QPalette around = list->parentWidget()->palette();
   QPalette palette = list->palette();
   palette.setColor(QPalette::Active, QPalette::Highlight,
                    ReadableOn(around.color(QPalette::Active, QPalette::Highlight),
@@ -263,10 +265,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) {
     decimalSeparator_ = SystemDecimalSeparator();
-  } else if (event->type() == QEvent::PaletteChange) {
-    // The window's palette changed (the desktop's did); its children take it right after
-    // the window hears of it, so the captions follow once they have.
-    QMetaObject::invokeMethod(this, &TForm1::KeepCaptionsReadable, Qt::QueuedConnection);
+  } else if ((event->type() == QEvent::ApplicationPaletteChange ||
+              event->type() == QEvent::PaletteChange) &&
+             pageBackground_.isValid()) {  // not before the window is built
+    KeepCaptionsReadable();
   } else if (event->type() == QEvent::WindowStateChange &&
              (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
     // A fixed window has nothing to grow into. Qt's own title bar on Wayland (weston,

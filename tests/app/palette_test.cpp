@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTableWidget>
+#include <algorithm>
 #include <map>
 
 #include "app/header_strip.h"
@@ -20,6 +21,7 @@ namespace {
 
 struct Colours {
   QRgb window, windowText, base, text, button, buttonText, highlight, highlightedText;
+  QRgb disabledWindow, disabledText, disabledBase;
 };
 
 QPalette PaletteOf(const Colours& c) {
@@ -36,16 +38,24 @@ QPalette PaletteOf(const Colours& c) {
       palette.setColor(group, role, QColor(rgb));
     }
   }
+  const std::pair<QPalette::ColorRole, QRgb> disabled[] = {
+      {QPalette::Window, c.disabledWindow}, {QPalette::Button, c.disabledWindow},
+      {QPalette::Base, c.disabledBase},     {QPalette::WindowText, c.disabledText},
+      {QPalette::Text, c.disabledText},     {QPalette::ButtonText, c.disabledText},
+  };
+  for (const auto& [role, rgb] : disabled)
+    palette.setColor(QPalette::Disabled, role, QColor(rgb));
   return palette;
 }
 
 // Dark palettes as Qt gets them from the desktop (read from the running platform themes).
 // GNOME: qt6-gtk-platformtheme under GTK_THEME=Adwaita:dark.
 const Colours kAdwaitaDark = {0xFF323232, 0xFFF0F0F0, 0xFF242424, 0xFFF0F0F0,
-                              0xFF323232, 0xFFF0F0F0, 0xFF308CC6, 0xFFF0F0F0};
+                              0xFF323232, 0xFFF0F0F0, 0xFF308CC6, 0xFFF0F0F0,
+                              0xFF323232, 0xFF828282, 0xFF323232};
 // KDE: a kdeglobals with the Breeze Dark colour scheme.
-const Colours kBreezeDark = {0xFF2A2E32, 0xFFFCFCFC, 0xFF1B1E20, 0xFFFCFCFC,
-                             0xFF31363B, 0xFFFCFCFC, 0xFF3DAEE9, 0xFFFCFCFC};
+const Colours kBreezeDark = {0xFF2A2E32, 0xFFFCFCFC, 0xFF1B1E20, 0xFFFCFCFC, 0xFF31363B, 0xFFFCFCFC,
+                             0xFF3DAEE9, 0xFFFCFCFC, 0xFF31363B, 0xFF626C76, 0xFF31363B};
 
 // The colour most pixels of `area` show: behind a caption, its background.
 QColor Background(const QImage& image, const QRect& area) {
@@ -78,8 +88,15 @@ class PaletteTest : public WindowTest, public ::testing::WithParamInterface<cons
     if (name == "Adwaita dark") QApplication::setPalette(PaletteOf(kAdwaitaDark));
     if (name == "Breeze dark") QApplication::setPalette(PaletteOf(kBreezeDark));
     if (name == "platform") QApplication::setPalette(system_);
-    // The change reaches the widgets through the event loop, in more than one round.
-    QTest::qWait(50);
+    // The change reaches the widgets through the event loop, in more than one round: until
+    // every one of them has it.
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      const QList<QWidget*> widgets = form->findChildren<QWidget*>();
+      return std::all_of(widgets.begin(), widgets.end(), [&](const QWidget* widget) {
+        return widget->palette().color(QPalette::Active, QPalette::Window) == window;
+      });
+    }));
   }
 
   void ExpectReadable(const QString& what, const QColor& text, const QColor& background) const {
