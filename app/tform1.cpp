@@ -266,7 +266,7 @@ void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) {
     decimalSeparator_ = SystemDecimalSeparator();
   } else if ((event->type() == QEvent::ApplicationPaletteChange ||
-              event->type() == QEvent::PaletteChange) &&
+              event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) &&
              pageBackground_.isValid()) {  // not before the window is built
     KeepCaptionsReadable();
   } else if (event->type() == QEvent::WindowStateChange &&
