@@ -1,30 +1,11 @@
 #include "app/result_box.h"
 
 #include <QLineEdit>
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstddef>
+
+#include "app/palette.h"
 
 namespace sveltara {
 namespace {
-
-// Each 8-bit sRGB channel value made linear, worked out by the compiler: the first call of
-// the maths library's pow at start-up pages in about 200 KiB of it.
-constexpr std::array<double, 256> kLinear = [] {
-  std::array<double, 256> linear{};
-  for (std::size_t i = 0; i < linear.size(); ++i) {
-    const double v = static_cast<double>(i) / 255.0;
-    linear[i] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  }
-  return linear;
-}();
-
-double Luminance(const QColor& color) {
-  const QColor rgb = color.toRgb();
-  const auto channel = [](int v) { return kLinear[static_cast<std::size_t>(v & 0xFF)]; };
-  return 0.2126 * channel(rgb.red()) + 0.7152 * channel(rgb.green()) + 0.0722 * channel(rgb.blue());
-}
 
 QColor Blend(const QColor& from, const QColor& to, double share) {
   const auto mix = [share](int a, int b) {
@@ -48,12 +29,6 @@ QColor GreyedText(const QColor& text, const QColor& face) {
 }
 
 }  // namespace
-
-double ContrastRatio(const QColor& a, const QColor& b) {
-  const double la = Luminance(a);
-  const double lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QPalette ResultBoxPalette(const QPalette& page) {
   QPalette palette = page;

@@ -10,10 +10,6 @@ class QLineEdit;
 
 namespace sveltara {
 
-// The contrast ratio of two colours as the web's accessibility guidelines define it: 1 (the
-// same) to 21 (black on white).
-double ContrastRatio(const QColor& a, const QColor& b);
-
 // A result box's palette under `page`'s (the palette of the page it stands on): the page's
 // face as its background and, in each colour group, the page's text colour blended toward
 // the face as far as a contrast of 5.5:1 allows (4.5:1 is the least for small text).

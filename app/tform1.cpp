@@ -30,10 +30,12 @@
 #include "app/error_display.h"
 #include "app/form_page.h"
 #include "app/link_opener.h"
+#include "app/palette.h"
 #include "app/result_box.h"
 #include "app/save_dialog.h"
 #include "app/sveltara1.h"
 #include "app/today.h"
+#include "app/whole_pixels.h"
 #include "calc/bmi.h"
 #include "handlers/handlers.h"
 #include "report/build_settings.h"
@@ -79,13 +81,6 @@ QString SpokenResult(const QLabel* caption, const QLineEdit* box, const QString&
   QString label = caption->text().trimmed();
   if (label.endsWith(QLatin1Char(':'))) label.chop(1);
   return label + QLatin1Char(' ') + box->text() + QStringLiteral(", ") + more;
-}
-
-void SetFontColor(QWidget* widget, const QColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Active, QPalette::WindowText, color);
-  palette.setColor(QPalette::Inactive, QPalette::WindowText, color);
-  widget->setPalette(palette);
 }
 
 // The save dialog's types as its Filter lists them: "Text (*.txt)|*.txt|Html (*.html)|...".
@@ -184,14 +179,8 @@ void TForm1::SetUpBandList() {
   const int textHeight = list->fontMetrics().height();
   header->setFixedHeight(std::max(17, textHeight + 5));
   list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  list->verticalHeader()->setMinimumSectionSize(1);
-  list->verticalHeader()->setDefaultSectionSize(textHeight + 2);
-  // The selection shows only while the list has the focus.
-  QPalette palette = list->palette();
-  palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
-  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                   palette.color(QPalette::Inactive, QPalette::Text));
-  list->setPalette(palette);
+  // A line of text and its grid line, two pixels to spare where the scale allows.
+  KeepOnWholePixels(list, textHeight + 2, textHeight + 1);
 }
 
 void TForm1::SetUpAboutPage() {
@@ -230,13 +219,34 @@ void TForm1::SizeLabelsToCaptions() {
 }
 
 void TForm1::KeepCaptionsReadable() {
-  // The captions' colours (navy, maroon, teal, red, blue) were chosen for a light page and
-  // all but vanish on a dark one. Under a dark system palette the window keeps a light one
-  // of its own; under a light one it follows the system.
-  const QPalette system = QApplication::palette();
-  const bool dark =
-      system.color(QPalette::Window).lightness() < system.color(QPalette::WindowText).lightness();
-  setPalette(dark ? QPalette(QColor(0xF0, 0xF0, 0xF0)) : QPalette());
+  // The window follows the system's palette, light or dark, as its message box and save
+  // dialog do: here only what the window colours itself is fitted to it. Each caption keeps its
+  // designed colour where that reads well on the page and shows the nearest readable shade of it
+  // where it does not (red on a light page; navy, maroon and teal on a dark one). Labels without a
+  // colour of their own follow the palette.
+  // The desktop's palette as the window is about to show it: the change reaches the
+  // window's widgets one by one, through the event loop, and this runs at the first.
+  const QPalette around = palette().resolve(QApplication::palette());
+  pageBackground_ = PageBackground(ui_->PageControl1, around);
+  // The band list's selection shows only while the list has the focus, in the palette's
+  // highlight or the shade of it that its text reads on.
+  QTableWidget* list = ui_->ListViewBMI;
+  QPalette palette = list->palette();
+  palette.setColor(QPalette::Active, QPalette::Highlight,
+                   ReadableOn(around.color(QPalette::Active, QPalette::Highlight),
+                              around.color(QPalette::Active, QPalette::HighlightedText)));
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   around.color(QPalette::Inactive, QPalette::Text));
+  list->setPalette(palette);
+  for (QLabel* label : findChildren<QLabel*>()) {
+    QColor designed = DesignedCaptionColour(label);
+    if (!designed.isValid()) {
+      if (!label->palette().isBrushSet(QPalette::Active, QPalette::WindowText)) continue;
+      designed = label->palette().color(QPalette::Active, QPalette::WindowText);
+    }
+    SetCaptionColour(label, designed, pageBackground_);
+  }
 }
 
 void TForm1::StyleResultBoxes() {
@@ -306,11 +316,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) {
     decimalSeparator_ = SystemDecimalSeparator();
-  } else if (event->type() == QEvent::ApplicationPaletteChange) {
+  } else if ((event->type() == QEvent::ApplicationPaletteChange ||
+              event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) &&
+             pageBackground_.isValid()) {  // not before the window is built
     KeepCaptionsReadable();
     StyleResultBoxes();
-  } else if (event->type() == QEvent::PaletteChange) {
-    StyleResultBoxes();
+  } else if (event->type() == QEvent::WindowStateChange &&
+             (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    // A fixed window has nothing to grow into. Qt's own title bar on Wayland (weston,
+    // GNOME) offers Maximise whatever the window's flags say; its press is undone at once,
+    // so that the compositor puts the window back where it was.
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
   }
   QWidget::changeEvent(event);
 }
@@ -366,11 +382,11 @@ void TForm1::AnnounceBmi() {
 
 void TForm1::AboutSiteMouseMove() {
   ui_->AboutSite->setCursor(Qt::PointingHandCursor);
-  SetFontColor(ui_->AboutSite, QColor(255, 0, 0));
+  SetCaptionColour(ui_->AboutSite, QColor(255, 0, 0), pageBackground_);
 }
 
 void TForm1::TabSheet3MouseMove() {
-  SetFontColor(ui_->AboutSite, QColor(0, 0, 255));
+  SetCaptionColour(ui_->AboutSite, QColor(0, 0, 255), pageBackground_);
 }
 
 void TForm1::AboutSiteMouseDown() {

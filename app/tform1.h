@@ -2,6 +2,7 @@
 // The program's one window: three pages (the BMI, the ideal weight, About) and the handlers
 // behind them. Positions, captions, colours, defaults and tab order come from tform1.ui; the
 // icon is set in code, where it costs less at start-up.
+#include <QColor>
 #include <QWidget>
 #include <memory>
 
@@ -64,6 +65,8 @@ class TForm1 : public QWidget {
 
   std::unique_ptr<Ui::TForm1> ui_;
   char32_t decimalSeparator_ = U'.';
+  // What the style paints behind the pages, against which the captions are shaded.
+  QColor pageBackground_;
   SaveDialog saveDialog1_{this};
 };
 

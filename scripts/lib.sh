@@ -5,14 +5,15 @@
 SVELTARA_PACKAGES=(g++ cmake ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev clang-format
   qt6-base-dev libgl-dev fonts-freefont-ttf libmpfr-dev libgmp-dev
   dpkg-dev)  # dpkg-shlibdeps finds the Debian package's dependencies (cpack -G DEB)
-# What only the tests need: an X server for the end-to-end window test, a browser to read
+# What only the tests need: an X server for the end-to-end window test, a headless Wayland
+# compositor with Qt's Wayland platform for the same program on Wayland, a browser to read
 # the HTML report, the accessibility bus with its Python client for the screen-reader tests,
 # the screen reader itself (Orca, which brings its speech server) with the key presser that
 # drives it, the desktops' validators for the installed files, Debian's checkers of the
 # package (lintian, and hardening-check from devscripts), and GnuPG for the release's
 # signature.
-SVELTARA_TEST_PACKAGES=(xvfb python3-xlib chromium dbus-daemon at-spi2-core python3-pyatspi
-  orca speech-dispatcher xdotool
+SVELTARA_TEST_PACKAGES=(xvfb weston qt6-wayland python3-xlib chromium dbus-daemon at-spi2-core
+  python3-pyatspi orca speech-dispatcher xdotool
   desktop-file-utils appstream lintian devscripts gpg gpg-agent)
 # The fuzz targets: clang, with libFuzzer and the sanitizer runtimes.
 SVELTARA_FUZZ_PACKAGES=(clang libclang-rt-14-dev ccache)
@@ -149,7 +150,8 @@ print(process.pid, name) if process else sys.exit(1)' "$PWD/tests/smoke") ||
 
 # scripts/screenshots and scripts/screenshots-windows: a private X server, the window driver,
 # and what saves a window as PNG (xwd from x11-apps; xwdtopnm and pnmtopng from netpbm).
-SVELTARA_SCREENSHOT_PACKAGES=(xvfb xdotool x11-apps netpbm)
+# qt6-gtk-platformtheme gives Qt GNOME's palette (a dark one under GTK_THEME=Adwaita:dark).
+SVELTARA_SCREENSHOT_PACKAGES=(xvfb xdotool x11-apps netpbm qt6-gtk-platformtheme)
 
 # The web build (scripts/web): Debian's emscripten with the installed Node, and GoogleTest's
 # sources, built to WebAssembly for the tests.

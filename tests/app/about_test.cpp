@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "app/palette.h"
 #include "report/build_settings.h"
 #include "tests/app/window_fixture.h"
 
@@ -41,9 +42,8 @@ class AboutPageTest : public WindowTest {
     WindowTest::TearDown();
   }
 
-  QColor LinkColour() const {
-    return site->palette().color(QPalette::Active, QPalette::WindowText);
-  }
+  // The colour the handlers chose; shown as is or in the shade that reads on the page.
+  QColor LinkColour() const { return DesignedCaptionColour(site); }
   // Moves the pointer to a point of `widget` as the window system would.
   void MoveTo(QWidget* widget, QPoint at) const { QTest::mouseMove(widget, at); }
   QPoint BarePage() const { return {300, 100}; }

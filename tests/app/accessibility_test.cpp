@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
-#include <cmath>
 
+#include "app/palette.h"
 #include "app/result_box.h"
 #include "report/build_settings.h"
 #include "tests/app/window_fixture.h"
@@ -68,18 +68,6 @@ TEST_F(WindowTest, EveryControlHasANameAndRoleForScreenReaders) {
   EXPECT_EQ(Find<QLabel>("LabelYourWeight")->text(), QStringLiteral("Your Weight (kg):"));
 }
 
-// WCAG contrast ratio of two colours, 1 (none) to 21 (black on white).
-double Contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto channel = [](double v) {
-      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 QPalette DarkPalette() {
   QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x35, 0x35, 0x35));
   dark.setColor(QPalette::WindowText, Qt::white);
@@ -89,52 +77,15 @@ QPalette DarkPalette() {
   return dark;
 }
 
-// Every caption against the page it stands on. The weakest of the window's own colours is
-// its red on light grey, a little above 3.
-void ExpectReadableCaptions(const TForm1& form) {
-  for (const QLabel* label : form.findChildren<QLabel*>()) {
-    if (label->text().isEmpty()) continue;
-    const QColor text = label->palette().color(QPalette::Active, QPalette::WindowText);
-    const QColor page = label->parentWidget()->palette().color(QPalette::Active, QPalette::Window);
-    EXPECT_GE(Contrast(text, page), 3.0)
-        << label->objectName().toStdString() << " " << text.name().toStdString() << " on "
-        << page.name().toStdString();
-  }
-}
-
-TEST_F(WindowTest, CaptionsStayReadableUnderADarkSystemPalette) {
-  const QPalette system = QApplication::palette();
-  const QColor navy(0, 0, 128);
-  // Started under a dark palette, and switched to one while running.
-  QApplication::setPalette(DarkPalette());
-  {
-    TForm1 started;
-    ExpectReadableCaptions(started);
-    EXPECT_EQ(started.findChild<QLabel*>(QStringLiteral("LabelYourWeight"))
-                  ->palette()
-                  .color(QPalette::Active, QPalette::WindowText),
-              navy)
-        << "the colours themselves are kept";
-  }
-  QApplication::setPalette(system);
-  ExpectReadableCaptions(*form);
-  EXPECT_EQ(form->palette().color(QPalette::Window), system.color(QPalette::Window))
-      << "a light system palette is followed";
-  QApplication::setPalette(DarkPalette());
-  ExpectReadableCaptions(*form);
-  QApplication::setPalette(system);
-  EXPECT_EQ(form->palette().color(QPalette::Window), system.color(QPalette::Window));
-}
-
 // The colour farthest from the background among a widget's drawn pixels, with the
 // background taken at `inside` (a point the text does not reach), and their contrast.
-double DrawnContrast(QWidget* widget, QPoint inside) {
+double DrawnContrastRatio(QWidget* widget, QPoint inside) {
   const QImage image = widget->grab().toImage();
   const QColor background = image.pixelColor(inside);
   double best = 1.0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      best = std::max(best, Contrast(image.pixelColor(x, y), background));
+      best = std::max(best, ContrastRatio(image.pixelColor(x, y), background));
     }
   }
   return best;
@@ -153,9 +104,9 @@ TEST_F(WindowTest, ResultBoxesKeepTheGreyedFaceWithReadableText) {
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
       const QColor face = p.palette.color(group, QPalette::Window);
       EXPECT_EQ(box.color(group, QPalette::Base), face) << "the greyed face";
-      EXPECT_GE(Contrast(box.color(group, QPalette::Text), face), 4.5);
-      EXPECT_LT(Contrast(box.color(group, QPalette::Text), face),
-                Contrast(p.palette.color(group, QPalette::Text), face))
+      EXPECT_GE(ContrastRatio(box.color(group, QPalette::Text), face), 4.5);
+      EXPECT_LT(ContrastRatio(box.color(group, QPalette::Text), face),
+                ContrastRatio(p.palette.color(group, QPalette::Text), face))
           << "greyed, not the plain text colour";
     }
     // The window as built under that system palette, and as drawn.
@@ -168,10 +119,10 @@ TEST_F(WindowTest, ResultBoxesKeepTheGreyedFaceWithReadableText) {
       ASSERT_NE(edit, nullptr);
       SetEditText(edit, QStringLiteral("20,2"));
       const QPalette used = edit->palette();
-      EXPECT_GE(Contrast(used.color(QPalette::Active, QPalette::Text),
+      EXPECT_GE(ContrastRatio(used.color(QPalette::Active, QPalette::Text),
                          used.color(QPalette::Active, QPalette::Base)),
                 4.5);
-      EXPECT_GE(DrawnContrast(edit, QPoint(edit->width() - 5, edit->height() / 2)), 4.5);
+      EXPECT_GE(DrawnContrastRatio(edit, QPoint(edit->width() - 5, edit->height() / 2)), 4.5);
     }
     for (const char* name : {"BMIResult", "SVResult"}) {
       auto* edit = shown.findChild<QLineEdit*>(QString::fromLatin1(name));

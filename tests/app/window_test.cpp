@@ -14,8 +14,10 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QWindow>
 
 #include "app/header_strip.h"
+#include "app/palette.h"
 #include "calc/bmi.h"
 #include "tests/app/window_fixture.h"
 
@@ -113,6 +115,21 @@ TEST_F(WindowTest, IsAFixedDialogFrameCentredOnTheDesktop) {
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   const QRect desktop = form->screen()->virtualGeometry();
   EXPECT_EQ(form->pos(), DesktopCentre(desktop, form->size()));
+}
+
+TEST_F(WindowTest, AMaximiseOrFullScreenRequestLeavesTheWindowAsItWas) {
+  // What Qt's own title bar on Wayland asks for when its Maximise is pressed.
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const QRect before = form->geometry();
+  for (Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+    SCOPED_TRACE(state);
+    form->windowHandle()->setWindowStates(state);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->windowState(), Qt::WindowNoState);
+    EXPECT_EQ(form->windowHandle()->windowStates(), Qt::WindowNoState);
+    EXPECT_EQ(form->geometry(), before);
+  }
 }
 
 TEST_F(WindowTest, TitleBarAndAboutPageShowTheProgramIcon) {
@@ -216,7 +233,10 @@ TEST_F(WindowTest, CaptionsHaveTheirColoursAndTheProgramsTexts) {
     if (caption.coreText != nullptr) {
       EXPECT_EQ(label->text(), QString::fromLatin1(caption.coreText));
     }
-    EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), caption.color);
+    // Shown in that colour, or in a shade of it where the palette needs one to read well.
+    EXPECT_EQ(DesignedCaptionColour(label), caption.color);
+    EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText).hsvHue(),
+              caption.color.hsvHue());
     EXPECT_EQ(label->font().bold(), caption.bold);
     EXPECT_EQ(label->font().underline(), caption.underline);
   }

@@ -66,6 +66,11 @@ for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-freefont-ttf; d
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
+# Qt's Wayland platform, recommended: apt installs it with the package by default.
+recommends=$(field Recommends)
+grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$recommends" ||
+  fail "Recommends lacks qt6-wayland: '$recommends'"
+
 root=$scratch/root
 dpkg -x "$deb" "$root"
 usr=$root/usr
