@@ -7,6 +7,8 @@
 # late. Qt for Windows (long when not cached) and the release check (two builds without the
 # compiler cache) run at nice 19: they take what the step beside them leaves idle.
 STEP := .ci/step
+# .ci/step itself says which command runs.
+.SILENT:
 
 all: test windows arm64 release-check web
 
