@@ -1,4 +1,4 @@
-# Identical rebuilds (scripts/release turns this on): the folders of the sources and of the
+# Identical rebuilds (scripts/release and scripts/windows --release turn this on): the folders of the sources and of the
 # build do not end up in debug information, __FILE__, or the build id computed over them.
 # Off by default so that a debugger finds a development build's sources by their full path.
 # The rest (SOURCE_DATE_EPOCH for rcc and the archives, locale, time zone, umask) is the
@@ -10,4 +10,8 @@ if(SVELTARA_REPRODUCIBLE)
   # folder inside the sources.
   add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
     -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+  if(MINGW)
+    # A PE file holds the time it was linked unless told not to.
+    add_link_options(-Wl,--no-insert-timestamp)
+  endif()
 endif()

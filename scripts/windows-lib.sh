@@ -52,7 +52,9 @@ SVELTARA_QT_UNITY_BUILD=(-DCMAKE_UNITY_BUILD=ON
 # mapped out of the objects (@WORK@ is the build's temporary folder, @PREFIX@ the cache
 # entry), the linker writes no time stamp into a PE file, and every time taken from the
 # clock (rcc, __DATE__) is the source package's. Qt is relocatable, so it stores no prefix.
-# -pipe only spares the compiler its temporary files.
+# -pipe only spares the compiler its temporary files. These are Qt's own build's folders, and
+# as text they are part of the cache entry's name (scripts/windows-qt); the program's are
+# cmake/Reproducible.cmake's.
 SVELTARA_QT_REPRODUCIBLE=(
   "-DCMAKE_C_FLAGS=-pipe -ffile-prefix-map=@WORK@=/qt -ffile-prefix-map=@PREFIX@=/qt/prefix"
   "-DCMAKE_CXX_FLAGS=-pipe -ffile-prefix-map=@WORK@=/qt -ffile-prefix-map=@PREFIX@=/qt/prefix"

@@ -7,7 +7,7 @@ on every load), connections kept open, no Nagle delay. Runs the mobile preset
 preset, each several times, and prints the four category scores, the mobile Total Blocking
 Time and every audit below full score.
 
-Lighthouse (npm, pinned in bench/web/package.json at 12.2.3, the last that runs on Node 20)
+Lighthouse (npm, pinned by bench/web/package-lock.json at the last version that runs on Node 20)
 is installed from its lock file into build-web/bench-npm on the first run; Chromium is
 Debian's. The site is scripts/web's build.
 
