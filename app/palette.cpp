@@ -32,8 +32,7 @@ constexpr std::array<double, 256> kLinear = [] {
 double Luminance(const QColor& colour) {
   const QColor rgb = colour.toRgb();
   const auto channel = [](int v) { return kLinear[static_cast<std::size_t>(v & 0xFF)]; };
-  return 0.2126 * channel(rgb.red()) + 0.7152 * channel(rgb.green()) +
-         0.0722 * channel(rgb.blue());
+  return 0.2126 * channel(rgb.red()) + 0.7152 * channel(rgb.green()) + 0.0722 * channel(rgb.blue());
 }
 
 // `colour` moved `step` of the way to `target`, channel by channel.

@@ -120,7 +120,7 @@ TEST_F(WindowTest, ResultBoxesKeepTheGreyedFaceWithReadableText) {
       SetEditText(edit, QStringLiteral("20,2"));
       const QPalette used = edit->palette();
       EXPECT_GE(ContrastRatio(used.color(QPalette::Active, QPalette::Text),
-                         used.color(QPalette::Active, QPalette::Base)),
+                              used.color(QPalette::Active, QPalette::Base)),
                 4.5);
       EXPECT_GE(DrawnContrastRatio(edit, QPoint(edit->width() - 5, edit->height() / 2)), 4.5);
     }

@@ -7,33 +7,21 @@ bus. Exits 77 (skipped) with the reason when one of them cannot be had.
 """
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
 import emulator
+import session
 import xserver
+from session import BUS_LAUNCHER, fail, skip
 
 try:
     import pyatspi
     from gi.repository import GLib
 except ImportError:
     pyatspi = None
-
-SKIP = 77
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-
-
-def skip(reason):
-    print("SKIPPED: " + reason)
-    sys.exit(SKIP)
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
 
 
 def wait_for(what, find, seconds=20):
@@ -53,6 +41,34 @@ def descendants(node):
             continue
         yield child
         yield from descendants(child)
+
+
+def named(found, role, name):
+    """The node under `found` of that role and name that is showing, once it is there."""
+    def find():
+        for node in descendants(found):
+            if node.getRole() == role and node.name == name and node.getState().contains(
+                    pyatspi.STATE_SHOWING):
+                return node
+        return None
+    return wait_for(f"{name!r}", find)
+
+
+def calculate_bmi(found, weight):
+    """Types `weight` into the weight box of the application `found`, presses "Calculate"
+    and returns the BMI box with the text it shows once it shows one."""
+    box = named(found, pyatspi.ROLE_TEXT, "Your Weight (kg):")
+    box.queryEditableText().setTextContents(weight)
+    print("typed", weight, "into", repr(box.name))
+    calculate = named(found, pyatspi.ROLE_PUSH_BUTTON, "Calculate")
+    action = calculate.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press") if "Press" in names else 0)
+    print("pressed", repr(calculate.name), "with", names)
+    bmi = named(found, pyatspi.ROLE_TEXT, "Body Mass Index:")
+    shown = wait_for("a BMI result", lambda: bmi.queryText().getText(0, -1) or None, seconds=10)
+    print("the BMI box reads", repr(shown))
+    return bmi, shown
 
 
 def check_result_box(box, value):
@@ -89,12 +105,7 @@ def outer(program):
     runtime = tempfile.mkdtemp(prefix="sveltara-atspi-")
     try:
         env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
-        result = subprocess.run(
-            ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside",
-             program], env=env, timeout=120)
-        return result.returncode
-    except subprocess.TimeoutExpired:
-        fail("the accessibility check did not end within 120 s")
+        return session.run_inside(__file__, [program], env, 120, "the accessibility check")
     finally:
         xserver.stop(xvfb)
         shutil.rmtree(runtime, ignore_errors=True)
@@ -103,9 +114,7 @@ def outer(program):
 def inside(program):
     """Runs on the private session bus: the accessibility bus, the program, the checks."""
     # In a process group of its own, so that its bus daemon goes with it at the end.
-    launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
+    launcher = session.start_accessibility_bus()
     app = None
     try:
         time.sleep(0.5)
@@ -127,15 +136,6 @@ def inside(program):
 
         found = wait_for("the application", application)
 
-        def named(role, name):
-            def find():
-                for node in descendants(found):
-                    if node.getRole() == role and node.name == name and node.getState().contains(
-                            pyatspi.STATE_SHOWING):
-                        return node
-                return None
-            return wait_for(f"{name!r}", find)
-
         # What Calculate announces: a notification shown, which screen readers speak.
         notifications = []
 
@@ -145,22 +145,7 @@ def inside(program):
 
         pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 
-        weight = named(pyatspi.ROLE_TEXT, "Your Weight (kg):")
-        weight.queryEditableText().setTextContents("80")
-        print("typed 80 into", repr(weight.name))
-        calculate = named(pyatspi.ROLE_PUSH_BUTTON, "Calculate")
-        action = calculate.queryAction()
-        names = [action.getName(i) for i in range(action.nActions)]
-        action.doAction(names.index("Press") if "Press" in names else 0)
-        print("pressed", repr(calculate.name), "with", names)
-        bmi = named(pyatspi.ROLE_TEXT, "Body Mass Index:")
-
-        def result():
-            text = bmi.queryText().getText(0, -1)
-            return text if text else None
-
-        shown = wait_for("a BMI result", result, seconds=10)
-        print("BMI box reads", repr(shown))
+        bmi, shown = calculate_bmi(found, "80")
         if shown != "26,1":
             fail(f"the BMI box reads {shown!r}, expected '26,1' for 80 kg and 175 cm")
         check_result_box(bmi, "26,1")
@@ -179,24 +164,8 @@ def inside(program):
         print("PASS")
         return 0
     finally:
-        if app is not None:
-            app.kill()
-            app.wait()
-        try:
-            os.killpg(launcher.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        launcher.wait()
-
-
-def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "--inside":
-        return inside(sys.argv[2])
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    return outer(sys.argv[1])
+        session.end(app, launcher)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(session.main(__doc__, outer, inside, 1, 1))

@@ -16,18 +16,14 @@ import sys
 import tempfile
 import time
 
+import session
 import xserver
+from session import BUS_LAUNCHER, fail, kill_group
 
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # "SPEECH OUTPUT: 'Calculate push button.'{'established': False}": the words, then the voice.
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*[\[{]")
 NEEDED = (("Xvfb", "xvfb"), ("dbus-run-session", "dbus-daemon"), ("xdotool", "xdotool"),
           ("orca", "orca"), ("speech-dispatcher", "speech-dispatcher"))
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
 
 
 def outer(program, url):
@@ -50,12 +46,8 @@ def outer(program, url):
                    XDG_CACHE_HOME=os.path.join(home, "cache"))
         for name in ("XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GTK_MODULES"):
             env.pop(name, None)
-        result = subprocess.run(
-            ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside",
-             program, url, home], env=env, timeout=150)
-        return result.returncode
-    except subprocess.TimeoutExpired:
-        fail("the screen reader check did not end within 150 s")
+        return session.run_inside(__file__, [program, url, home], env, 150,
+                                  "the screen reader check")
     finally:
         xserver.stop(xvfb)
         shutil.rmtree(home, ignore_errors=True)
@@ -117,21 +109,9 @@ sys.exit(orca.main())
                             stderr=subprocess.DEVNULL, start_new_session=True)
 
 
-def kill_group(process, sig=signal.SIGKILL):
-    if process is None:
-        return
-    try:
-        os.killpg(process.pid, sig)
-    except ProcessLookupError:
-        pass
-    process.wait()
-
-
 def inside(program, url, home):
     """Runs on the private session bus: the buses, the speech server, Orca, the program."""
-    launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
+    launcher = session.start_accessibility_bus()
     speech = orca = app = None
     log = Log(os.path.join(home, "orca-debug.txt"))
     opened = os.path.join(home, "opened.txt")
@@ -230,10 +210,7 @@ def inside(program, url, home):
         print("opened:", followed)
         if followed != [url, url]:
             fail(f"Return and Space on the link opened {followed}, expected {url} twice")
-        if app.poll() is not None:
-            fail(f"the program ended with {app.returncode}")
-        print("PASS")
-        return 0
+        return session.passed(app)
     finally:
         # Orca hangs for seconds after SIGTERM: it is ended the hard way, as is everything
         # else here, each in its own process group.
@@ -242,14 +219,5 @@ def inside(program, url, home):
         kill_group(launcher, signal.SIGTERM)
 
 
-def main():
-    if len(sys.argv) == 5 and sys.argv[1] == "--inside":
-        return inside(*sys.argv[2:])
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    return outer(sys.argv[1], sys.argv[2])
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(session.main(__doc__, outer, inside, 2, 3))

@@ -20,7 +20,8 @@ import time
 
 import atspi_smoke
 import emulator
-from atspi_smoke import fail, skip
+import session
+from session import BUS_LAUNCHER, fail, skip
 
 CLIENT_AREA = (418, 249)
 
@@ -58,8 +59,8 @@ def outer(program):
     for tool, package in (("weston", "weston"), ("dbus-run-session", "dbus")):
         if shutil.which(tool) is None:
             skip(f"{tool} is not installed (apt-get install {package})")
-    if not os.access(atspi_smoke.BUS_LAUNCHER, os.X_OK):
-        skip(f"{atspi_smoke.BUS_LAUNCHER} is missing (apt-get install at-spi2-core)")
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        skip(f"{BUS_LAUNCHER} is missing (apt-get install at-spi2-core)")
     try:
         import pyatspi  # noqa: F401
     except ImportError:
@@ -72,12 +73,7 @@ def outer(program):
         weston, name = start_weston(runtime)
         env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
         env.update(XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=name)
-        result = subprocess.run(
-            ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside",
-             program], env=env, timeout=120)
-        return result.returncode
-    except subprocess.TimeoutExpired:
-        fail("the Wayland check did not end within 120 s")
+        return session.run_inside(__file__, [program], env, 120, "the Wayland check")
     finally:
         if weston is not None:
             stop(weston)
@@ -97,9 +93,7 @@ def toplevel_sizes(log_path):
 
 def inside(program):
     """On the private session bus: the accessibility bus, the program, the checks."""
-    launcher = subprocess.Popen([atspi_smoke.BUS_LAUNCHER, "--launch-immediately"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
+    launcher = session.start_accessibility_bus()
     app = None
     protocol_log = os.path.join(os.environ["XDG_RUNTIME_DIR"], "client.log")
     try:
@@ -131,26 +125,7 @@ def inside(program):
             return None
 
         found = atspi_smoke.wait_for("the application", application)
-
-        def named(role, name):
-            def find():
-                for node in atspi_smoke.descendants(found):
-                    if node.getRole() == role and node.name == name and node.getState().contains(
-                            pyatspi.STATE_SHOWING):
-                        return node
-                return None
-            return atspi_smoke.wait_for(f"{name!r}", find)
-
-        weight = named(pyatspi.ROLE_TEXT, "Your Weight (kg):")
-        weight.queryEditableText().setTextContents("80")
-        calculate = named(pyatspi.ROLE_PUSH_BUTTON, "Calculate")
-        action = calculate.queryAction()
-        names = [action.getName(i) for i in range(action.nActions)]
-        action.doAction(names.index("Press") if "Press" in names else 0)
-        bmi = named(pyatspi.ROLE_TEXT, "Body Mass Index:")
-        shown = atspi_smoke.wait_for(
-            "a BMI result", lambda: bmi.queryText().getText(0, -1) or None, seconds=10)
-        print("on Wayland the BMI box reads", repr(shown))
+        _, shown = atspi_smoke.calculate_bmi(found, "80")
         if shown != "26,1":
             fail(f"the BMI box reads {shown!r}, expected '26,1' for 80 kg and 175 cm")
 
@@ -165,29 +140,10 @@ def inside(program):
         size = frame.queryComponent().getSize()
         if tuple(size) != CLIENT_AREA:
             fail(f"the window is {tuple(size)}, expected {CLIENT_AREA}")
-        if app.poll() is not None:
-            fail(f"the program ended with exit code {app.returncode}")
-        print("PASS")
-        return 0
+        return session.passed(app)
     finally:
-        if app is not None and app.poll() is None:
-            app.kill()
-            app.wait()
-        try:
-            os.killpg(launcher.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        launcher.wait()
-
-
-def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "--inside":
-        return inside(sys.argv[2])
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    return outer(sys.argv[1])
+        session.end(app, launcher)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(session.main(__doc__, outer, inside, 1, 1))
