@@ -16,6 +16,7 @@ import sys
 import tempfile
 import time
 
+import emulator
 import session
 import xserver
 from session import BUS_LAUNCHER, fail, kill_group
@@ -130,7 +131,7 @@ def inside(program, url, home):
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1", LC_ALL="C.UTF-8",
                    PATH=bin_dir + os.pathsep + os.environ["PATH"])
-        app = subprocess.Popen([program], env=env, start_new_session=True)
+        app = subprocess.Popen(emulator.command(program), env=env, start_new_session=True)
         window = None
         deadline = time.monotonic() + 20
         while window is None and time.monotonic() < deadline:
