@@ -26,9 +26,10 @@ SVELTARA_FUZZ_PACKAGES=(clang libclang-rt-14-dev ccache)
 SVELTARA_ARM64_HOST_PACKAGES=(cmake ninja-build ccache g++-aarch64-linux-gnu qemu-user dpkg-dev
   qt6-base-dev googletest clang-format fonts-freefont-ttf)
 # The arm64 libraries the program, the oracle and the benchmarks link against;
-# qt6-base-dev:arm64 brings the offscreen and xcb platform plugins the tests run on.
-SVELTARA_ARM64_PACKAGES=(qt6-base-dev:arm64 libgl-dev:arm64 libbenchmark-dev:arm64
-  libmpfr-dev:arm64 libgmp-dev:arm64)
+# qt6-base-dev:arm64 brings the offscreen and xcb platform plugins the tests run on, and
+# qt6-wayland:arm64 the Wayland one.
+SVELTARA_ARM64_PACKAGES=(qt6-base-dev:arm64 qt6-wayland:arm64 libgl-dev:arm64
+  libbenchmark-dev:arm64 libmpfr-dev:arm64 libgmp-dev:arm64)
 
 # ensure_architecture ARCH: lets dpkg install ARCH's packages beside the native ones
 # (multiarch); ensure_packages then fetches their lists.
