@@ -7,13 +7,27 @@ import createSveltaraCore from './sveltara-core.js';
 
 let loading = null;
 
-// Resolves to the core; the module is loaded and compiled once. In a browser emscripten's
-// loader fetches the .wasm beside it and compiles it while it streams in (the page preloads
-// it); `moduleOptions` is for running outside a browser (tests, benchmarks under Node:
-// {wasmBinary}).
-export async function loadCore(moduleOptions = {}) {
-  loading ??= createSveltaraCore({...moduleOptions}).then(makeCore);
+// Resolves to the core; the module is loaded and compiled once. `compiled`, a promise of
+// the .wasm compiled already (the page starts it before it imports this module: see
+// site/wasm.js), is instantiated; without it emscripten's loader fetches the .wasm beside
+// it and compiles it while it streams in. `moduleOptions` is for running outside a browser
+// (tests, benchmarks under Node: {wasmBinary}).
+export async function loadCore(moduleOptions = {}, compiled = null) {
+  loading ??= instantiate({...moduleOptions}, compiled).then(makeCore);
   return loading;
+}
+
+function instantiate(options, compiled) {
+  if (!compiled) return createSveltaraCore(options);
+  // The loader takes the instance through its hook, but never hears of a failure there.
+  let failed;
+  const failure = new Promise((resolve, reject) => { failed = reject; });
+  options.instantiateWasm = (imports, receive) => {
+    compiled.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance), failed);
+    return {};
+  };
+  return Promise.race([createSveltaraCore(options), failure]);
 }
 
 const encoder = new TextEncoder();

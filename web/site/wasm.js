@@ -1,0 +1,13 @@
+// The core's .wasm, fetched (the page's preload answers where the browser lets it) and
+// compiled while it streams in. The page starts this first, so that the compile runs while
+// the page attaches its handlers and imports the core's loader, rather than after; the
+// fetch goes straight to the compiler, with no turn of the page's script in between.
+// Where the host sends another type than application/wasm, a browser refuses to compile
+// while streaming: then the bytes are compiled once they are all in.
+export function compileWasm(url) {
+  return WebAssembly.compileStreaming(fetch(url, { credentials: 'same-origin' })).catch(() =>
+    fetch(url, { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok) throw new Error(`${url} could not be loaded (${response.status})`);
+      return response.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes)));
+}
