@@ -20,11 +20,12 @@ export async function loadCore(moduleOptions = {}, compiled = null) {
 function instantiate(options, compiled) {
   if (!compiled) return createSveltaraCore(options);
   // The loader takes the instance through its hook, but never hears of a failure there.
+  // Instantiated at once once compiled: the asynchronous form waits for a turn of the page's
+  // event loop, which a browser may first spend on drawing the page (WebKit does).
   let failed;
   const failure = new Promise((resolve, reject) => { failed = reject; });
   options.instantiateWasm = (imports, receive) => {
-    compiled.then((module) => WebAssembly.instantiate(module, imports))
-      .then((instance) => receive(instance), failed);
+    compiled.then((module) => receive(new WebAssembly.Instance(module, imports))).catch(failed);
     return {};
   };
   return Promise.race([createSveltaraCore(options), failure]);

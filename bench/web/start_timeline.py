@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Where the page's start-up goes, per engine: the medians over ROUNDS loads (as start_ab.py
 loads them: nothing from a cache) of when each file was asked for and had arrived (resource
-timing), when each script began to run and when the core's .wasm was compiled, in ms from
-navigation. The page is a copy of the built site whose scripts first set a mark each (so
-their names no longer match their content, which nothing checks at start; its worker keeps
-nothing); the loader's compile is timed around the call that compiles the .wasm.
+timing), when each script began to run and when the core's .wasm was compiled and
+instantiated, in ms from navigation. For the plain page also when the task after its script
+ran and the first task after its first frame: work the page does apart from its script (the
+core's compile ends in a task of its own) lands there at the earliest.
+The page is a copy of the built site whose scripts first set a mark each (so their names no
+longer match their content, which nothing checks at start; its worker keeps nothing); the
+compile and the instantiation are timed around the calls that do them.
 
 Usage: start_timeline.py [ROUNDS] [SITE_FOLDER]   (default 10 rounds, build-web/site; the
 engines from SVELTARA_WEB_ENGINES, default all three)"""
@@ -20,7 +23,7 @@ import harness  # noqa: E402
 import start_ab  # noqa: E402
 
 # A mark at the start of each script, by the file's name without its hash.
-MARKED = {"app": "t-app-runs", "core": "t-core-js-runs", "sveltara-core": "t-loader-runs"}
+MARKED = {"app": "t-app-runs", "start-core": "t-start-core-runs", "core": "t-core-js-runs", "sveltara-core": "t-loader-runs"}
 # The loader's compile of the .wasm, streamed or not, timed in place.
 COMPILE = re.compile(r"WebAssembly\.(instantiateStreaming|instantiate|compileStreaming|compile)\(")
 
@@ -101,6 +104,11 @@ def main():
     root = pathlib.Path(tempfile.mkdtemp(prefix="sveltara-timeline-"))
     instrument(site, root / "page")
     start_ab.make_baseline(site, root / "baseline")
+    # When the plain page could first go on after its script: its next task, and the task
+    # after its first frame (what follows its script on the main thread).
+    with open(root / "baseline" / "baseline.js", "a") as baseline:
+        baseline.write("setTimeout(() => performance.mark('t-next-task'));\n"
+                       "requestAnimationFrame(() => setTimeout(() => performance.mark('t-after-first-frame')));\n")
     server = harness.SiteServer(root)
     try:
         for engine in harness.ENGINES:
