@@ -7,13 +7,28 @@ import createSveltaraCore from './sveltara-core.js';
 
 let loading = null;
 
-// Resolves to the core; the module is loaded and compiled once. In a browser emscripten's
-// loader fetches the .wasm beside it and compiles it while it streams in (the page preloads
-// it); `moduleOptions` is for running outside a browser (tests, benchmarks under Node:
-// {wasmBinary}).
-export async function loadCore(moduleOptions = {}) {
-  loading ??= createSveltaraCore({...moduleOptions}).then(makeCore);
+// Resolves to the core; the module is loaded and compiled once. `compiled`, a promise of
+// the .wasm compiled already (the page starts it before it imports this module: see
+// site/wasm.js), is instantiated; without it emscripten's loader fetches the .wasm beside
+// it and compiles it while it streams in. `moduleOptions` is for running outside a browser
+// (tests, benchmarks under Node: {wasmBinary}).
+export async function loadCore(moduleOptions = {}, compiled = null) {
+  loading ??= instantiate({...moduleOptions}, compiled).then(makeCore);
   return loading;
+}
+
+function instantiate(options, compiled) {
+  if (!compiled) return createSveltaraCore(options);
+  // The loader takes the instance through its hook, but never hears of a failure there.
+  // Instantiated at once once compiled: the asynchronous form waits for a turn of the page's
+  // event loop, which a browser may first spend on drawing the page (WebKit does).
+  let failed;
+  const failure = new Promise((resolve, reject) => { failed = reject; });
+  options.instantiateWasm = (imports, receive) => {
+    compiled.then((module) => receive(new WebAssembly.Instance(module, imports))).catch(failed);
+    return {};
+  };
+  return Promise.race([createSveltaraCore(options), failure]);
 }
 
 const encoder = new TextEncoder();

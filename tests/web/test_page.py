@@ -3,8 +3,9 @@
 and after the core has loaded, both calculations typed and clicked (also before the core
 has loaded), the error display, the tab switch copy of the height, the typed limits, the
 band captions edited in place, both reports saved and compared with the golden files, the
-German language, offline use, a phone-sized screen, the security policy, and axe-core's
-accessibility rules on every page and dialog.
+German language, offline use, a phone-sized screen, the security policy, a .wasm sent
+under another type than application/wasm, and axe-core's accessibility rules on every page
+and dialog.
 
 Every case runs in each engine (one class per engine, such as FirefoxWindowTest), one engine
 after the other; a case an engine cannot run is skipped there, with the reason.
@@ -420,6 +421,23 @@ class EarlyClickTest(PageTest):
                          ("20,2", 3, "68,5", "You have to add 6.5 kg."))
 
 
+class WasmTypeTest(PageTest):
+    """A host that sends the .wasm under another type than application/wasm: no browser
+    compiles it while it streams in, so the page compiles it once it is all in."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = harness.SiteServer(types={".wasm": "application/octet-stream"})
+        cls.browser = harness.browser(cls.engine, cls.language, cls.page_load)
+
+    def test_the_core_loads_and_calculates(self):
+        self.type_into("EnterWeight", "62")
+        self.type_into("EnterHeight", "175")
+        self.click("ButtonCalcBMI")
+        self.assertIsNone(self.error_shown())
+        self.assertEqual((self.value("BMIResult"), self.selected_band()), ("20,2", 3))
+
+
 class AccessibilityTest(PageTest):
     def axe(self):
         if not hasattr(self.__class__, "axe_source"):
@@ -468,7 +486,8 @@ class AccessibilityTest(PageTest):
             self.browser.cdp("Emulation.setEmulatedMedia", features=[])
 
 
-CASES = (WindowTest, ReportTest, GermanTest, DeviceTest, EarlyClickTest, AccessibilityTest)
+CASES = (WindowTest, ReportTest, GermanTest, DeviceTest, EarlyClickTest, WasmTypeTest,
+         AccessibilityTest)
 in_every_engine(globals(), CASES)
 
 

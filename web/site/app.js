@@ -5,6 +5,7 @@ import { initTabs } from './tabs.js';
 import { BandTable } from './bands.js';
 import { showError, SaveDialog } from './dialogs.js';
 import { decimalSeparator, shortDate } from './locale.js';
+import { compileWasm } from './wasm.js';
 
 const $ = (id) => document.getElementById(id);
 const language = navigator.language;
@@ -15,10 +16,14 @@ let advicePrefix = '';
 const bands = new BandTable($('ListViewBMI'));
 const saveDialog = new SaveDialog();
 
-// The core is imported apart from the page's own modules, so that the handlers are attached
-// without waiting for its loader (which is preloaded with the .wasm all the same). Its name
-// carries its content's hash (web/hash_site.mjs), so it is always this page's build.
-const corePromise = import('./core.js').then((module) => module.loadCore());
+// The core's .wasm compiles from the moment this script runs. core.js and its loader are
+// imported apart from the page's own modules, so that the handlers are attached without
+// waiting for them (they are preloaded all the same). Their names and the .wasm's carry
+// their content's hash (web/hash_site.mjs), so they are always this page's build.
+const corePromise = (() => {
+  const compiled = compileWasm(new URL('sveltara-core.wasm', import.meta.url));
+  return import('./core.js').then((module) => module.loadCore({}, compiled));
+})();
 
 // A result as a screen reader says it, in the page's own words: the box's label and the
 // value, then what goes with it ("Body Mass Index 20,2, Normal weight").
