@@ -88,12 +88,15 @@ def measure(engine, server, rounds):
     print(f"ratio core loaded / baseline: {core / median['baseline']:.2f} (goal <= 1.25)", flush=True)
 
 
-def main():
-    rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 20
-    site = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else harness.SITE
-    root = pathlib.Path(tempfile.mkdtemp(prefix="sveltara-start-"))
-    shutil.copytree(site, root / "page")
-    make_baseline(site, root / "baseline")
+def arguments(rounds):
+    """The command line: [ROUNDS [SITE]], with `rounds` and the built site by default."""
+    return (int(sys.argv[1]) if len(sys.argv) > 1 else rounds,
+            pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else harness.SITE)
+
+
+def in_every_engine(root, measure, rounds):
+    """Serves `root` (its page/ and baseline/) and runs `measure` in each engine, then
+    removes it."""
     server = harness.SiteServer(root)
     try:
         for engine in harness.ENGINES:
@@ -102,6 +105,14 @@ def main():
         harness.quit_browsers()
         server.stop()
         shutil.rmtree(root, ignore_errors=True)
+
+
+def main():
+    rounds, site = arguments(20)
+    root = pathlib.Path(tempfile.mkdtemp(prefix="sveltara-start-"))
+    shutil.copytree(site, root / "page")
+    make_baseline(site, root / "baseline")
+    in_every_engine(root, measure, rounds)
 
 
 if __name__ == "__main__":

@@ -99,8 +99,7 @@ def measure(engine, server, rounds):
 
 
 def main():
-    rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 10
-    site = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else harness.SITE
+    rounds, site = start_ab.arguments(10)
     root = pathlib.Path(tempfile.mkdtemp(prefix="sveltara-timeline-"))
     instrument(site, root / "page")
     start_ab.make_baseline(site, root / "baseline")
@@ -109,14 +108,7 @@ def main():
     with open(root / "baseline" / "baseline.js", "a") as baseline:
         baseline.write("setTimeout(() => performance.mark('t-next-task'));\n"
                        "requestAnimationFrame(() => setTimeout(() => performance.mark('t-after-first-frame')));\n")
-    server = harness.SiteServer(root)
-    try:
-        for engine in harness.ENGINES:
-            measure(engine, server, rounds)
-    finally:
-        harness.quit_browsers()
-        server.stop()
-        shutil.rmtree(root, ignore_errors=True)
+    start_ab.in_every_engine(root, measure, rounds)
 
 
 if __name__ == "__main__":
