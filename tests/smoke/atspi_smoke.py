@@ -15,7 +15,7 @@ import time
 import emulator
 import session
 import xserver
-from session import BUS_LAUNCHER, fail, skip
+from session import fail, skip
 
 try:
     import pyatspi
@@ -90,11 +90,7 @@ def check_result_box(box, value):
 
 def outer(program):
     """Starts the X server and a private session bus, and runs the checks inside them."""
-    for tool, package in (("Xvfb", "xvfb"), ("dbus-run-session", "dbus")):
-        if shutil.which(tool) is None:
-            skip(f"{tool} is not installed (apt-get install {package})")
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        skip(f"{BUS_LAUNCHER} is missing (apt-get install at-spi2-core)")
+    session.need((("Xvfb", "xvfb"), ("dbus-run-session", "dbus")))
     if pyatspi is None:
         skip("python3-pyatspi is not installed (apt-get install python3-pyatspi)")
     xvfb, display = xserver.start_xvfb()

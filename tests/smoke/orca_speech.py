@@ -19,7 +19,7 @@ import time
 import emulator
 import session
 import xserver
-from session import BUS_LAUNCHER, fail, kill_group
+from session import fail, kill_group
 
 # "SPEECH OUTPUT: 'Calculate push button.'{'established': False}": the words, then the voice.
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*[\[{]")
@@ -29,11 +29,7 @@ NEEDED = (("Xvfb", "xvfb"), ("dbus-run-session", "dbus-daemon"), ("xdotool", "xd
 
 def outer(program, url):
     """Starts the X server and a private session bus, and runs the steps inside them."""
-    for tool, package in NEEDED:
-        if shutil.which(tool) is None:
-            fail(f"{tool} is not installed (apt-get install {package})")
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        fail(f"{BUS_LAUNCHER} is missing (apt-get install at-spi2-core)")
+    session.need(NEEDED, missing=fail)
     xvfb, display = xserver.start_xvfb()
     if xvfb is None:
         fail("Xvfb did not start")

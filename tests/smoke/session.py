@@ -2,6 +2,7 @@
 failed), the part of each that runs on a private session bus of its own, and the
 accessibility bus started and ended there."""
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -18,6 +19,16 @@ def skip(reason):
 def fail(message):
     print("FAIL: " + message)
     sys.exit(1)
+
+
+def need(tools, missing=skip):
+    """Calls `missing` (skip, or fail where the test must run) with the reason unless every
+    (command, package) of `tools` and the accessibility bus are installed."""
+    for tool, package in tools:
+        if shutil.which(tool) is None:
+            missing(f"{tool} is not installed (apt-get install {package})")
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        missing(f"{BUS_LAUNCHER} is missing (apt-get install at-spi2-core)")
 
 
 def run_inside(script, args, env, timeout, what):

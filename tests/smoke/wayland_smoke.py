@@ -21,7 +21,7 @@ import time
 import atspi_smoke
 import emulator
 import session
-from session import BUS_LAUNCHER, fail, skip
+from session import fail, skip
 
 CLIENT_AREA = (418, 249)
 
@@ -56,11 +56,7 @@ def stop(process):
 
 
 def outer(program):
-    for tool, package in (("weston", "weston"), ("dbus-run-session", "dbus")):
-        if shutil.which(tool) is None:
-            skip(f"{tool} is not installed (apt-get install {package})")
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        skip(f"{BUS_LAUNCHER} is missing (apt-get install at-spi2-core)")
+    session.need((("weston", "weston"), ("dbus-run-session", "dbus")))
     try:
         import pyatspi  # noqa: F401
     except ImportError:
