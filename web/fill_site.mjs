@@ -3,12 +3,15 @@
 // fixed texts (the product's name, the window caption, the page's description, the band
 // table, the About page's title, author, contact and product page, the save dialog's file
 // types) into the assembled site's index.html, styles.css and manifest, so that the page is
-// drawn whole by its HTML and nothing the user sees waits for the core.
+// drawn whole by its HTML and nothing the user sees waits for the core. And the hash of
+// each of the page's inline scripts into its policy, which allows those alone.
 // The form and the texts stay defined once, in the form and in the C++ core: they are read
 // from the form and the built core here.
 // Run by the site's assembly after the core is linked, before web/hash_site.mjs publishes it:
-//   node --no-experimental-fetch fill_site.mjs SITE
+//   node --no-experimental-fetch fill_site.mjs SITE CORE
+// CORE is the build's core folder (core.js, its loader and the .wasm).
 // A placeholder is {{name}}; an unknown name, or one left over, fails the build.
+import {createHash} from 'node:crypto';
 import {readFileSync, writeFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
@@ -16,9 +19,10 @@ import {pathToFileURL} from 'node:url';
 import {readForm} from './form.mjs';
 import {formMarkup, formStyles, html} from './form_page.mjs';
 
-const site = resolve(process.argv[2] ?? 'build-web/site');
-const {loadCore} = await import(pathToFileURL(join(site, 'core.js')).href);
-const core = await loadCore({wasmBinary: readFileSync(join(site, 'sveltara-core.wasm'))});
+const site = resolve(process.argv[2] ?? 'build-web/site-unhashed');
+const coreFolder = resolve(process.argv[3] ?? 'build-web/core');
+const {loadCore} = await import(pathToFileURL(join(coreFolder, 'core.js')).href);
+const core = await loadCore({wasmBinary: readFileSync(join(coreFolder, 'sveltara-core.wasm'))});
 
 const formFile = new URL('../app/tform1.ui', import.meta.url);
 const form = (() => {
@@ -58,7 +62,15 @@ function fill(file, escape, markup = {}) {
   writeFileSync(path, filled);
 }
 
+// The policy's sources for the page's inline scripts: their texts' hashes, which the
+// browser compares byte for byte (their attributes are not part of it).
+const inlineScripts = [...readFileSync(join(site, 'index.html'), 'utf8')
+  .matchAll(/<script(?:\s[^>]*)?>([\s\S]*?)<\/script>/g)].map(([, text]) => text).filter((text) => text);
+const inlineScriptHashes = inlineScripts.map((text) =>
+  `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`).join(' ');
+
 fill('index.html', html, {
+  inlineScriptHashes,
   pageControl: formMarkup(form),
   bandRows: bandRows.join('\n'),
   fileTypeOptions: fileTypeOptions.join('\n'),

@@ -3,7 +3,7 @@
 // a file in the others is rewritten to its new name, so that an address names one content
 // for ever and any cache may keep it for a year. The hash is the first 16 hex digits of the
 // SHA-256 of the file as published (its own references already rewritten): a file is named
-// after those it refers to, so a change to the .wasm renames its loader, core.js and app.js
+// after those it refers to, so a change to the .wasm renames app.js (which holds its loader)
 // too, and a page can only ever load the files of its own build.
 // Three files keep their names, as the addresses that must stay the same from release to
 // release: index.html (the page's address), sw.js (a browser looks for a new release at its
@@ -43,9 +43,10 @@ for (const f of STABLE) {
   if (!content.has(f)) throw new Error(`${from} has no ${f}`);
 }
 
-// A reference is a name in quotes ("app.js", './core.js'), in url(...) or in a srcset
+// A reference is a name in quotes ("app.js", './tabs.js'), in url(...) or in a srcset
 // ("a.png 1x, b.png 2x"), followed by a quote, a bracket, a space, a query or a fragment;
-// so sveltara-core.js is not read as a reference to core.js, nor "app.js" in a comment.
+// so icons/sveltara-32.png is not read as a reference to sveltara-32.png, nor "app.js" in a
+// comment.
 const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 const pattern = (name) => new RegExp(`(?<=["'\`]|["'\`]\\./|url\\(|, )${escape(name)}(?=["'\`) ?#])`, 'g');
 const patterns = new Map(files.map((f) => [f, pattern(f)]));

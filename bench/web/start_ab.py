@@ -28,7 +28,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 
 
 # The page's own scripts and the preloads of its modules and core: the baseline has none.
-SCRIPTS = re.compile(r'^<link rel="(?:module)?preload"[^>]*>\n|^<script[^>]*></script>\n', re.M)
+SCRIPTS = re.compile(r'^<link rel="(?:module)?preload"[^>]*>\n|^<script[^>]*>.*?</script>\n', re.M | re.S)
 
 
 def make_baseline(site, folder):

@@ -5,12 +5,15 @@ timing), when each script began to run and when the core's .wasm was compiled an
 instantiated, in ms from navigation. For the plain page also when the task after its script
 ran and the first task after its first frame: work the page does apart from its script (the
 core's compile ends in a task of its own) lands there at the earliest.
-The page is a copy of the built site whose scripts first set a mark each (so their names no
-longer match their content, which nothing checks at start; its worker keeps nothing); the
-compile and the instantiation are timed around the calls that do them.
+The page is a copy of the built site whose script and inline script first set a mark each
+(so the script's name no longer matches its content, which nothing checks at start, and the
+inline script's hash in the policy is replaced; its worker keeps nothing); the compile and
+the instantiation are timed around the calls that do them.
 
 Usage: start_timeline.py [ROUNDS] [SITE_FOLDER]   (default 10 rounds, build-web/site; the
 engines from SVELTARA_WEB_ENGINES, default all three)"""
+import base64
+import hashlib
 import pathlib
 import re
 import shutil
@@ -22,31 +25,46 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "
 import harness  # noqa: E402
 import start_ab  # noqa: E402
 
-# A mark at the start of each script, by the file's name without its hash.
-MARKED = {"app": "t-app-runs", "start-core": "t-start-core-runs", "core": "t-core-js-runs", "sveltara-core": "t-loader-runs"}
-# The loader's compile of the .wasm, streamed or not, timed in place.
+# A mark at the start of the page's script.
+MARKED = {"app": "t-app-runs"}
+# Each compile of the .wasm, streamed or not, timed in place.
 COMPILE = re.compile(r"WebAssembly\.(instantiateStreaming|instantiate|compileStreaming|compile)\(")
+INLINE = re.compile(r"(<script(?:\s[^>]*)?>)([^<]+)(</script>)")
+
+
+def timed(text, var):
+    """text with each compile call timed; var: 'const ' in a module, 'var ' in a classic
+    script (whose definitions are then the page's globals)."""
+    text, n = COMPILE.subn(lambda m: f"__timed{m.group(1)}(", text)
+    if not n:
+        return text
+    return "".join(
+        f"{var}__timed{f}=(...a)=>(performance.mark('t-{f}-start'),"
+        f"WebAssembly.{f}(...a).then(r=>(performance.mark('t-{f}-end'),r)));"
+        for f in ("instantiateStreaming", "instantiate", "compileStreaming", "compile")) + text
 
 
 def instrument(site, folder):
     shutil.copytree(site, folder)
     for file in folder.glob("*.js"):
         base = re.sub(r"-[0-9a-f]{16}$", "", file.stem)
-        if base not in MARKED:
-            continue
-        text = file.read_text()
-        if "WebAssembly." in text:
-            text, n = COMPILE.subn(lambda m: f"__timed{m.group(1)}(", text)
-            if n:
-                text = ("".join(
-                    f"const __timed{f}=(...a)=>(performance.mark('t-{f}-start'),"
-                    f"WebAssembly.{f}(...a).then(r=>(performance.mark('t-{f}-end'),r)));"
-                    for f in ("instantiateStreaming", "instantiate", "compileStreaming", "compile"))
-                    + text)
-        (folder / file.name).write_text(f"performance.mark('{MARKED[base]}');" + text)
+        if base in MARKED:
+            (folder / file.name).write_text(f"performance.mark('{MARKED[base]}');"
+                                            + timed(file.read_text(), "const "))
+    # The inline script's compile too, and its hash in the page's policy.
+    index = folder / "index.html"
+    html = index.read_text()
+    for whole, opening, text, closing in [(m.group(0), *m.groups()) for m in INLINE.finditer(html)]:
+        text2 = "performance.mark('t-inline-runs');" + timed(text, "var ")
+        html = html.replace(whole, opening + text2 + closing).replace(csp_hash(text), csp_hash(text2))
+    index.write_text(html)
     # The worker's list holds the files' own hashes, which the marks changed: a worker that
     # keeps nothing, for start_ab.load to find registered.
     (folder / "sw.js").write_text("self.addEventListener('install', () => self.skipWaiting());\n")
+
+
+def csp_hash(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
 
 TIMELINE = """

@@ -138,8 +138,10 @@ def make_version_b(folder):
     own step into `folder`."""
     assembled = folder.with_name(folder.name + "-unhashed")
     shutil.copytree(UNHASHED, assembled)
-    for name in ("sveltara-core.js", "sveltara-core.wasm"):
-        shutil.copy(CORE_B / name, assembled / name)
+    # The page's script holds the loader, the same for both cores: only the .wasm differs.
+    loader = "sveltara-core.js"
+    assert (CORE_B / loader).read_bytes() == (UNHASHED.parent / "core" / loader).read_bytes()
+    shutil.copy(CORE_B / "sveltara-core.wasm", assembled / "sveltara-core.wasm")
     index = assembled / "index.html"
     html = index.read_text()
     assert f">{TEXT_A}<" in html
@@ -161,7 +163,7 @@ def versions():
     make_version_b(b)
     assert build_id(a) != build_id(b)
     # Every file on the way from the page to the .wasm is another in B.
-    for name in ("app-", "core-", "sveltara-core-"):
+    for name in ("app-", "sveltara-core-"):
         ours = {f for f in addresses(a) if f.startswith(name)}
         assert ours and ours.isdisjoint(addresses(b)), name
     over, page_first = folder / "b-over-a", folder / "b-page-first"
@@ -405,9 +407,9 @@ class DeployTest(HostTest):
             return None
         build = {TEXT_A: "a", TEXT_B: "b"}[self.about_text()]
         site = self.site_a if build == "a" else self.site_b
-        # The core as the page loaded it: importing its module again gives the same one.
-        loaded, contact = self.js("""const core = document.querySelector('link[rel=modulepreload][href^="core-"]');
-            return import(core.href).then((m) => m.loadCore()).then((c) => [
+        # The core as the page loaded it: importing the page's module again gives the same one.
+        loaded, contact = self.js("""const app = document.querySelector('script[type=module][src^="app-"]');
+            return import(app.src).then((m) => m.core).then((c) => [
               performance.getEntriesByType('resource').map((e) => e.name), c.contactAddress])""")
         base = self.js("return location.href").split("?")[0]
         files = {urllib.parse.urljoin(base, a) for a in addresses(site)}

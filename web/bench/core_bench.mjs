@@ -1,17 +1,15 @@
 // How long one calculation takes in the WebAssembly core under Node, through core.js as the
 // page calls it (texts in, texts out). Medians of batches; a benchmark to read, not a test.
 // Usage:
-//   node --no-experimental-fetch web/bench/core_bench.mjs build-web/site
-import {readdirSync, readFileSync} from 'node:fs';
+//   node --no-experimental-fetch web/bench/core_bench.mjs build-web/core
+import {readFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-const site = resolve(process.argv[2] ?? 'build-web/site');
-// The site's files by their published names (web/hash_site.mjs): name-<hash>.ext.
-const published = (name, ext) => join(site, readdirSync(site).find(
-  (f) => new RegExp(`^${name}-[0-9a-f]{16}\\${ext}$`).test(f)));
-const {loadCore, coreLayout} = await import(pathToFileURL(published('core', '.js')).href);
-const wasmBinary = readFileSync(published('sveltara-core', '.wasm'));
+// The build's core folder: core.js beside the loader and the .wasm the page has.
+const folder = resolve(process.argv[2] ?? 'build-web/core');
+const {loadCore, coreLayout} = await import(pathToFileURL(join(folder, 'core.js')).href);
+const wasmBinary = readFileSync(join(folder, 'sveltara-core.wasm'));
 const core = await loadCore({wasmBinary});
 
 const BATCH = 20000;

@@ -6,6 +6,7 @@ import { BandTable } from './bands.js';
 import { showError, SaveDialog } from './dialogs.js';
 import { decimalSeparator, shortDate } from './locale.js';
 import { compileWasm } from './wasm.js';
+import { loadCore } from './core.js';
 
 const $ = (id) => document.getElementById(id);
 const language = navigator.language;
@@ -16,14 +17,12 @@ let advicePrefix = '';
 const bands = new BandTable($('ListViewBMI'));
 const saveDialog = new SaveDialog();
 
-// The core's .wasm compiles from the moment this script runs. core.js and its loader are
-// imported apart from the page's own modules, so that the handlers are attached without
-// waiting for them (they are preloaded all the same). Their names and the .wasm's carry
-// their content's hash (web/hash_site.mjs), so they are always this page's build.
-const corePromise = (() => {
-  const compiled = compileWasm(new URL('sveltara-core.wasm', import.meta.url));
-  return import('./core.js').then((module) => module.loadCore({}, compiled));
-})();
+// The core: its .wasm is being compiled since the page's head was read (wasm.js); core.js
+// and emscripten's loader are bundled into this script, so the core is instantiated in the
+// turn the compile ends. Its module name carries its content's hash (web/hash_site.mjs), as
+// every file's, so it is always this page's build. Exported for a script that asks the
+// page which core it runs (the deploy test): the promise of it.
+const corePromise = loadCore({}, compileWasm(new URL('sveltara-core.wasm', import.meta.url)));
 
 // A result as a screen reader says it, in the page's own words: the box's label and the
 // value, then what goes with it ("Body Mass Index 20,2, Normal weight").
@@ -162,6 +161,11 @@ function initAboutLink() {
 // The window is drawn whole by the HTML (the core's texts are written in at build time), so
 // the page is usable as soon as the handlers are attached; a click before the core has
 // loaded waits for it in run().
+// The page's scripts have all run by DOMContentLoaded; this one, a module, runs before it.
+const documentScriptsRun = new Promise((resolve) => {
+  document.addEventListener('DOMContentLoaded', resolve, { once: true });
+});
+
 async function start() {
   // The page's own choice of the first tab: no copy of the height.
   const tabs = initTabs(document.querySelector('[role="tablist"]'), () => {
@@ -179,7 +183,9 @@ async function start() {
     await corePromise;
   } catch (e) {
     document.documentElement.dataset.core = 'failed';
-    // Too old a browser has its message already (browser-check.js) and no window.
+    // Too old a browser has its message already (browser-check.js, which runs after this
+    // script) and no window.
+    await documentScriptsRun;
     if (document.documentElement.dataset.browser === 'unsupported') return;
     await showError($('Caption').textContent, `The calculator could not be loaded: ${e && e.message ? e.message : e}`);
     return;
@@ -193,3 +199,5 @@ async function start() {
 }
 
 start();
+
+export { corePromise as core };

@@ -1,23 +1,21 @@
-// core.js with the site's own module, under Node: the API the page uses, against the
+// core.js with the page's .wasm and loader, under Node: the API the page uses, against the
 // desktop's digits, messages and golden report files. Run by CTest (core_js) with
-// SVELTARA_SITE (the built site) and SVELTARA_GOLDEN_DIR set.
+// SVELTARA_CORE (the build's core folder: core.js, the loader, the .wasm) and
+// SVELTARA_GOLDEN_DIR set.
 import assert from 'node:assert/strict';
-import {readdirSync, readFileSync} from 'node:fs';
+import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {before, describe, test} from 'node:test';
 
-const site = process.env.SVELTARA_SITE;
+const coreFolder = process.env.SVELTARA_CORE;
 const goldenDir = process.env.SVELTARA_GOLDEN_DIR;
 let core;
 
 before(async () => {
-  // The site's files by their published names (web/hash_site.mjs): name-<hash>.ext.
-  const published = (name, ext) => join(site, readdirSync(site).find(
-    (f) => new RegExp(`^${name}-[0-9a-f]{16}\\${ext}$`).test(f)));
-  const {loadCore} = await import(pathToFileURL(published('core', '.js')).href);
+  const {loadCore} = await import(pathToFileURL(join(coreFolder, 'core.js')).href);
   // A browser fetches the .wasm beside the script; here it is handed over.
-  core = await loadCore({wasmBinary: readFileSync(published('sveltara-core', '.wasm'))});
+  core = await loadCore({wasmBinary: readFileSync(join(coreFolder, 'sveltara-core.wasm'))});
 });
 
 describe('fixed texts', () => {

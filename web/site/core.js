@@ -1,16 +1,15 @@
 // The web page's way into Sveltara's C++ core (WebAssembly): every calculation, rule and
 // report byte comes from the same code as the desktop program's. See docs/web.md.
-// Every file of the site is published under a name that carries its content's hash
-// (web/hash_site.mjs rewrites the name below, and the .wasm's in emscripten's loader), so
-// this core's loader and its .wasm are always this build's, whatever a cache keeps.
+// The page bundles this and emscripten's loader into its own script (web/CMakeLists.txt);
+// tests and benchmarks under Node import it from the build's core folder, beside the loader.
 import createSveltaraCore from './sveltara-core.js';
 
 let loading = null;
 
 // Resolves to the core; the module is loaded and compiled once. `compiled`, a promise of
-// the .wasm compiled already (the page starts it before it imports this module: see
-// site/wasm.js), is instantiated; without it emscripten's loader fetches the .wasm beside
-// it and compiles it while it streams in. `moduleOptions` is for running outside a browser
+// the .wasm compiled (the page's, started as its head is read: see wasm.js), is
+// instantiated; without it emscripten's loader fetches the .wasm beside it and compiles it
+// while it streams in. `moduleOptions` is for running outside a browser
 // (tests, benchmarks under Node: {wasmBinary}).
 export async function loadCore(moduleOptions = {}, compiled = null) {
   loading ??= instantiate({...moduleOptions}, compiled).then(makeCore);
