@@ -294,9 +294,8 @@ class HostedUpdateTest(test_update.HostTest):
                 self.assertEqual(self.js("return document.getElementById('Unsupported').hidden"), True)
 
 
-class UnsupportedBrowserTest(unittest.TestCase):
-    """In Chromium, as a browser that lacks what the page needs: the message, no window, and
-    no error display over it. (Where nothing lacks, HostedUpdateTest sees no message.)"""
+class _ChromiumBehindNginx(unittest.TestCase):
+    """The built site in a folder of its own, for Chromium behind hosts of a test's making."""
 
     @classmethod
     def setUpClass(cls):
@@ -308,6 +307,35 @@ class UnsupportedBrowserTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def wait_for(self, script):
+        harness.wait_until(lambda: self.browser.js(script), test_update.TIMEOUT, what=script)
+
+
+class PolicyWithoutInlineHashTest(_ChromiumBehindNginx):
+    """Behind a host whose policy lacks the hash of the page's inline script (a recipe from
+    before it, say), the browser refuses that script: the page's own script then starts the
+    core's compile, and the page works all the same."""
+
+    def test_the_core_loads_without_the_inline_script(self):
+        inline_hash = re.search(r"'sha256-[^']+' ", page_policy()).group(0)
+        host = Nginx(recipe_edit=(inline_hash, ""))
+        try:
+            host.mount(f"/{FOLDER}/", self.folder / "a")
+            self.browser.get(f"{host.url}/{FOLDER}/")
+            self.wait_for("return document.documentElement.dataset.core !== undefined")
+            self.assertEqual(self.browser.js("return document.documentElement.dataset.core"), "loaded")
+            self.assertTrue(self.browser.js("return self.sveltaraWasm === undefined"),
+                            "the inline script was refused")
+            self.browser.click("ButtonCalcBMI")
+            self.wait_for("return document.getElementById('BMIResult').value === '20,2'")
+        finally:
+            host.stop()
+
+
+class UnsupportedBrowserTest(_ChromiumBehindNginx):
+    """In Chromium, as a browser that lacks what the page needs: the message, no window, and
+    no error display over it. (Where nothing lacks, HostedUpdateTest sees no message.)"""
 
     def test_a_browser_that_cannot_run_the_page_says_so(self):
         # (what is missing, how the recipe is changed, a script run before the page's)
@@ -344,9 +372,6 @@ class UnsupportedBrowserTest(unittest.TestCase):
         return self.browser.js("""const rendered = (id) => document.getElementById(id).getClientRects().length > 0;
                                   return {window: rendered('Form1'), message: rendered('Unsupported')};""")
 
-    def wait_for(self, script):
-        harness.wait_until(lambda: self.browser.js(script), test_update.TIMEOUT, what=script)
-
 
 in_every_engine(globals(), (HostedUpdateTest,))
 _engine_cases = globals()["load_tests"]
@@ -355,6 +380,7 @@ _engine_cases = globals()["load_tests"]
 def load_tests(loader, tests, pattern):
     suite = unittest.TestSuite([loader.loadTestsFromTestCase(HeadersTest)])
     if "chromium" in harness.ENGINES:
+        suite.addTest(loader.loadTestsFromTestCase(PolicyWithoutInlineHashTest))
         suite.addTest(loader.loadTestsFromTestCase(UnsupportedBrowserTest))
     suite.addTest(_engine_cases(loader, tests, pattern))
     return suite

@@ -37,7 +37,7 @@ function measure(call) {
 
 // The same calculation straight into the module, inputs already in its memory: what the
 // C++ costs without core.js's texts in and out.
-const {default: createModule} = await import(pathToFileURL(published('sveltara-core', '.js')).href);
+const {default: createModule} = await import(pathToFileURL(join(folder, 'sveltara-core.js')).href);
 const module = await createModule({wasmBinary});
 const idealWeightTable = (() => {
   const texts = ['175', '16', '23', '88', '62', ''];
