@@ -583,8 +583,8 @@ class WebKit(_Selenium):
         options.add_argument("--automation")
         # Always "normal": with "eager", a command that arrives between DOMContentLoaded and
         # the load event waits for a DOMContentLoaded that has passed, until the page-load
-        # timeout (five minutes). WebKit does not hold the load event for a preloaded fetch,
-        # so a held .wasm still arrives after a load is done, as "eager" gives elsewhere.
+        # timeout (five minutes). The page's .wasm is a fetch(), which holds no load event,
+        # so a held .wasm still arrives after a load is done.
         options.page_load_strategy = "normal"
         url = f"http://127.0.0.1:{port}"
         def listening():
