@@ -27,7 +27,7 @@ import harness  # noqa: E402
 HERE = pathlib.Path(__file__).resolve().parent
 
 
-# The page's own scripts and the preloads of its modules and core: the baseline has none.
+# The page's own scripts, inline or not, and their preloads: the baseline has none.
 SCRIPTS = re.compile(r'^<link rel="(?:module)?preload"[^>]*>\n|^<script[^>]*>.*?</script>\n', re.M | re.S)
 
 

@@ -158,14 +158,14 @@ function initAboutLink() {
   });
 }
 
-// The window is drawn whole by the HTML (the core's texts are written in at build time), so
-// the page is usable as soon as the handlers are attached; a click before the core has
-// loaded waits for it in run().
 // The page's scripts have all run by DOMContentLoaded; this one, a module, runs before it.
 const documentScriptsRun = new Promise((resolve) => {
   document.addEventListener('DOMContentLoaded', resolve, { once: true });
 });
 
+// The window is drawn whole by the HTML (the core's texts are written in at build time), so
+// the page is usable as soon as the handlers are attached; a click before the core has
+// loaded waits for it in run().
 async function start() {
   // The page's own choice of the first tab: no copy of the height.
   const tabs = initTabs(document.querySelector('[role="tablist"]'), () => {
