@@ -14,6 +14,8 @@ within 1.10 times the baseline, its core loaded within 1.25 times.
 
 Usage: start_ab.py [ROUNDS] [SITE_FOLDER]   (default 20 rounds, build-web/site; the
 engines from SVELTARA_WEB_ENGINES, default all three)"""
+import base64
+import hashlib
 import pathlib
 import re
 import shutil
@@ -59,13 +61,24 @@ def load(browser, url, until):
     return marks
 
 
-def measure(engine, server, rounds):
+def uncached_browser(engine):
+    """A browser of `engine`; Chromium's also bypasses its HTTP cache and service worker."""
     browser = harness.browser(engine)
-    ready = "return document.documentElement.dataset.ready === 'true'"
     if engine == "chromium":
         browser.cdp("Network.enable")
         browser.cdp("Network.setCacheDisabled", cacheDisabled=True)
         browser.cdp("Network.setBypassServiceWorker", bypass=True)
+    return browser
+
+
+def csp_hash(text):
+    """An inline script's source in a policy: 'sha256-...'."""
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+
+
+def measure(engine, server, rounds):
+    browser = uncached_browser(engine)
+    ready = "return document.documentElement.dataset.ready === 'true'"
     pages = {"page": (server.url + "page/", ready + " && document.documentElement.dataset.core === 'loaded'"),
              "baseline": (server.url + "baseline/", ready)}
     for url, until in pages.values():  # one unmeasured load each: the browser's own warm-up

@@ -11,8 +11,6 @@ page's script and builds its tables, cannot be loaded sooner than this.
 
 Usage: start_floor.py [ROUNDS] [SITE_FOLDER]   (default 20 rounds, build-web/site; the
 engines from SVELTARA_WEB_ENGINES, default all three)"""
-import base64
-import hashlib
 import pathlib
 import re
 import shutil
@@ -41,8 +39,7 @@ def probe_page(baseline, folder, wasm):
     """A copy of the plain page whose head compiles and instantiates `wasm` (bytes)."""
     shutil.copytree(baseline, folder)
     (folder / "probe.wasm").write_bytes(wasm)
-    digest = base64.b64encode(hashlib.sha256(PROBE.encode()).digest()).decode()
-    html, count = POLICY.subn(lambda m: f"{m.group(1)} 'sha256-{digest}'{m.group(2)}"
+    html, count = POLICY.subn(lambda m: f"{m.group(1)} {start_ab.csp_hash(PROBE)}{m.group(2)}"
                               f'<script data-wasm="probe.wasm">{PROBE}</script>\n',
                               (folder / "index.html").read_text(), count=1)
     if count != 1:
@@ -51,10 +48,7 @@ def probe_page(baseline, folder, wasm):
 
 
 def measure(engine, server, rounds):
-    browser = harness.browser(engine)
-    if engine == "chromium":
-        browser.cdp("Network.enable")
-        browser.cdp("Network.setCacheDisabled", cacheDisabled=True)
+    browser = start_ab.uncached_browser(engine)
     ready = "return document.documentElement.dataset.ready === 'true'"
     done = (ready + " && ['t-instantiated', 't-failed']"
             ".some(n => performance.getEntriesByName(n).length > 0)")

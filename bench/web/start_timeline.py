@@ -12,8 +12,6 @@ the instantiation are timed around the calls that do them.
 
 Usage: start_timeline.py [ROUNDS] [SITE_FOLDER]   (default 10 rounds, build-web/site; the
 engines from SVELTARA_WEB_ENGINES, default all three)"""
-import base64
-import hashlib
 import pathlib
 import re
 import shutil
@@ -56,15 +54,11 @@ def instrument(site, folder):
     html = index.read_text()
     for whole, opening, text, closing in [(m.group(0), *m.groups()) for m in INLINE.finditer(html)]:
         text2 = "performance.mark('t-inline-runs');" + timed(text, "var ")
-        html = html.replace(whole, opening + text2 + closing).replace(csp_hash(text), csp_hash(text2))
+        html = html.replace(whole, opening + text2 + closing).replace(start_ab.csp_hash(text), start_ab.csp_hash(text2))
     index.write_text(html)
     # The worker's list holds the files' own hashes, which the marks changed: a worker that
     # keeps nothing, for start_ab.load to find registered.
     (folder / "sw.js").write_text("self.addEventListener('install', () => self.skipWaiting());\n")
-
-
-def csp_hash(text):
-    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
 
 TIMELINE = """
@@ -90,11 +84,7 @@ return out;
 
 
 def measure(engine, server, rounds):
-    browser = harness.browser(engine)
-    if engine == "chromium":
-        browser.cdp("Network.enable")
-        browser.cdp("Network.setCacheDisabled", cacheDisabled=True)
-        browser.cdp("Network.setBypassServiceWorker", bypass=True)
+    browser = start_ab.uncached_browser(engine)
     ready = "return document.documentElement.dataset.ready === 'true'"
     pages = {"page": (server.url + "page/", ready + " && document.documentElement.dataset.core === 'loaded'"),
              "baseline": (server.url + "baseline/", ready)}
